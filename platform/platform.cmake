@@ -1,0 +1,26 @@
+# Chooses the platform's files, and adds what it needs to `settings`.
+if(WIN32)
+    set(system windows)
+    set(program qxw)
+    target_link_options(settings INTERFACE -static -Wl,--stack,8388608)
+else()
+    set(system linux)
+    set(program qxu)
+    find_library(NCURSES_LIBRARY ncurses REQUIRED)
+    find_library(TINFO_LIBRARY tinfo REQUIRED)
+    find_library(GPM_LIBRARY gpm REQUIRED)
+    target_link_libraries(settings INTERFACE ${NCURSES_LIBRARY} ${TINFO_LIBRARY} ${GPM_LIBRARY} ${CMAKE_DL_LIBS})
+    target_compile_definitions(settings INTERFACE _FILE_OFFSET_BITS=64)
+    # A program at a fixed low address has its code and its heap below 4 GB, where an object can point.
+    target_compile_options(settings INTERFACE -fno-pie)
+    target_link_options(settings INTERFACE -no-pie -static-libstdc++ -static-libgcc)
+endif()
+
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    # Doubles round as they do on x86-64.
+    target_compile_options(settings INTERFACE -msse2 -mfpmath=sse)
+endif()
+
+target_include_directories(settings INTERFACE ${CMAKE_CURRENT_LIST_DIR}/${system})
+file(GLOB platform_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/${system}/*.cpp)
+set(program_entry ${PROJECT_SOURCE_DIR}/driver/entry/${system}.cpp)

@@ -1,0 +1,50 @@
+// The files that a program knows by number. 0, 1 and 2 are the standard streams.
+#pragma once
+
+#include <cstdio>
+#include <string_view>
+
+#include "runtime/object.h"
+
+namespace runtime {
+
+constexpr int STANDARD_INPUT = 0;
+constexpr int STANDARD_OUTPUT = 1;
+constexpr int STANDARD_ERROR = 2;
+
+enum FileMode { FILE_CLOSED = 0, FILE_READ = 1, FILE_WRITE = 2, FILE_UPDATE = 3, FILE_APPEND = 6 };
+
+void InitFiles();
+
+// The stream of an open file whose mode has one of these bits.
+std::FILE* which_file(object file, FileMode mode);
+
+// A stream outside the table, or null.
+std::FILE* long_fopen(std::string_view path, const char* mode);
+
+// The new file number, or -1.
+int QOpen(object name, object mode);
+int QOpen(std::string_view name, std::string_view mode);
+void QClose(object file);
+
+// The next line with its line end, or -1 at the end of the file.
+object QGets(object file);
+
+// The next byte, or -1 at the end of the file.
+int QGetc(object file);
+
+void QPuts(object file, object text);
+void QPuts(object file, std::string_view text);
+
+// Shows part of an error report on standard error, unless the program has closed that.
+void report_output(std::string_view text);
+
+// Lets the user read the screen: waits for one key, or one byte of redirected input.
+void wait_for_one_key();
+
+// Machine services.
+object Where(object file);
+object Seek(object file_and_position);
+object flush_file(object file);
+
+}  // namespace runtime

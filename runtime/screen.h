@@ -1,0 +1,63 @@
+// The text screen and the keyboard. The screen starts on first use, so a program that only works on files
+// and pipes never touches the terminal. Lines and columns count from 1.
+#pragma once
+
+#include <cstdio>
+#include <string_view>
+
+#include "runtime/object.h"
+
+namespace runtime {
+
+constexpr int NO_KEY = -1;
+
+extern bool have_console;  // the screen is started
+extern int line_max;
+extern int col_max;
+
+void InitInOut();
+void InitGraphics();
+void show_console();
+void EndGraphics();
+
+// Text for a standard stream that is the terminal, or for the null stream, goes to the screen; any other
+// text goes to its stream, byte for byte.
+void screen_output(std::FILE* stream, std::string_view text);
+
+// Between these two, screen text is shown only at line ends.
+void buffer_screen();
+void flush_screen();
+
+void ClearScreen();
+void Position(object line, object column);
+
+// One key without echo. NO_KEY when none is ready or, while waiting, when the input has ended.
+int get_key(bool wait);
+
+// Whether standard input is read with read_keyboard and not from its stream.
+bool input_is_keyboard();
+
+// The next character of typed input, with echo and line editing, or -1 at its end.
+int read_keyboard();
+
+// What happens to the screen around a shell command, and at the end of a run with this status.
+void suspend_screen();
+void resume_screen();
+void close_screen(int status);
+
+// Machine services.
+object Graphics_Mode(object mode);
+object Cursor(object style);
+object Wrap(object flag);
+object Scroll(object amount_top_bottom);
+object SetTColor(object color);
+object SetBColor(object color);
+object TextRows(object rows);
+object Video_config();
+object GetPosition();
+object GetScreenChar(object line_column);
+object PutScreenChar(object line_column_cells);
+object GetMouse();
+object free_console();
+
+}  // namespace runtime

@@ -1,0 +1,25 @@
+// Whatever recurses as deep as its input is nested asks here first, so that it can stop with a message
+// while there is still machine stack to do so.
+#pragma once
+
+#include <cstdint>
+
+namespace runtime {
+
+constexpr std::uintptr_t STACK_RESERVE = 256 * 1024;
+
+extern std::uintptr_t stack_floor;  // the lowest address of the main thread's stack
+
+// A call-back may run on a stack that is not ours, anywhere in memory. That one never counts as low.
+inline bool stack_is_low() {
+    return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) - stack_floor < STACK_RESERVE;
+}
+
+[[noreturn]] void nested_too_deeply();
+
+// For walks over nested sequences.
+inline void check_nesting() {
+    if (stack_is_low()) nested_too_deeply();
+}
+
+}  // namespace runtime
