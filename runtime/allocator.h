@@ -68,6 +68,9 @@ inline bool is_integer_valued(object x) {
 // The bytes of a sequence block with this many slots. Too many end the run.
 std::size_t sequence_bytes(std::int64_t slots);
 
+// Where a block's slots begin, which is at element 1 unless there is room in front.
+inline object* first_slot(SequenceBlock* block) { return reinterpret_cast<object*>(block + 1); }
+
 // A block of n elements, which the caller must all set.
 SequenceBlock* NewS1(std::int64_t n);
 
@@ -79,6 +82,9 @@ object make_sequence(std::span<const object> items);
 inline object make_sequence(std::initializer_list<object> items) {
     return make_sequence(std::span(items.begin(), items.size()));
 }
+
+// Copies elements into unset slots, taking a reference to each. Returns the slot after the last.
+object* copy_elements(std::span<const object> from, object* to);
 
 // A private copy of a shared block. Takes over one reference to the original.
 SequenceBlock* SequenceCopy(SequenceBlock* shared);
