@@ -58,12 +58,18 @@ enum Scope : std::uint8_t {
     SCOPE_AMBIGUOUS,  // global in several other files
 };
 
+// What a call may change. Each variable outside routines has one of the low bits, which it shares.
+constexpr int VARIABLE_EFFECT_BITS = 29;
+constexpr std::int32_t E_OTHER_EFFECT = 1 << VARIABLE_EFFECT_BITS;  // input and output
+constexpr std::int32_t E_ALL_EFFECT = 2 * E_OTHER_EFFECT - 1;
+
 // What a routine's symbol has beyond a variable's.
 struct Routine {
     Numbered<std::int32_t> code;
     Numbered<int> line_table;
     int first_line = 0;  // the index in slist of the line that line_table[1] describes
     std::vector<symtab_index> temps;
+    std::vector<symtab_index> free_temps;  // while it is compiled: a heap with the newest on top
     runtime::Opcode opcode{};  // of a built-in
     int arg_count = 0;
     std::int32_t effect = 0;
@@ -81,6 +87,8 @@ struct symtab_entry {
     int var_number = 0;
     int init_level = -1;
     symtab_index declared_type = 0;
+    std::uint32_t hash = 0;
+    symtab_index same_hash = 0;  // the next older name in its bucket
     std::string_view name;
     Routine* routine = nullptr;
 };
