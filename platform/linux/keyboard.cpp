@@ -1,0 +1,187 @@
+// Keys and typed lines. Curses never waits and never echoes: waiting is done with poll, which can watch the
+// mouse too and can tell that the input has ended, and lines are edited here.
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <iterator>
+#include <vector>
+
+#include "curses_screen.h"
+#include "runtime/screen.h"
+#include "runtime/terminal.h"
+
+namespace platform {
+namespace {
+
+using runtime::NO_KEY;
+
+constexpr int DELETE_CHARACTER = 127;
+constexpr int END_OF_INPUT_KEY = 4;  // Ctrl-D
+constexpr int NO_TIME_LIMIT = -1;
+
+std::vector<int> key_buff;    // keys that were given back, oldest first
+std::vector<int> typed_line;  // what is left of the last edited line
+
+int take_first(std::vector<int>& keys) {
+    const int key = keys.front();
+    keys.erase(keys.begin());
+    return key;
+}
+
+// Sleeps until something happens, and tells whether it was the keyboard.
+bool await_keyboard() {
+    pollfd sources[] = {{keyboard_descriptor(), POLLIN, 0}, {mouse_descriptor(), POLLIN, 0}};
+    const auto& [keyboard, mouse] = sources;
+    if (poll(sources, std::size(sources), NO_TIME_LIMIT) < 0) return errno != EINTR;
+    if (mouse.revents != 0) receive_console_mouse_event();
+    return keyboard.revents != 0;
+}
+
+int awaited_key() {
+    // A keyboard that is ready and yet has no key is at its end.
+    for (bool ready = false;; ready = await_keyboard()) {
+        const int key = ready_key();
+        if (key != NO_KEY || ready) return key;
+    }
+}
+
+int mgetch(bool wait) {
+    if (!key_buff.empty()) return take_first(key_buff);
+    for (;;) {
+        const int key = wait ? awaited_key() : ready_key();
+        if (key == ESCAPE_KEY) return EscapeKey();
+        if (key != KEY_MOUSE) return key;
+        receive_terminal_mouse_event();
+        if (!wait) return NO_KEY;
+    }
+}
+
+// Waits for a key without curses, which would cover what a shell command has just shown.
+int plain_key() {
+    termios usual{};
+    if (tcgetattr(STDIN_FILENO, &usual) != 0) return std::getchar();
+    termios single_keys = usual;
+    single_keys.c_lflag &= ~(ICANON | ECHO);
+    single_keys.c_cc[VMIN] = 1;
+    tcsetattr(STDIN_FILENO, TCSANOW, &single_keys);
+    unsigned char byte = 0;
+    const int key = read(STDIN_FILENO, &byte, 1) == 1 ? byte : NO_KEY;
+    // The rest of a function key's sequence must not come back as text.
+    tcsetattr(STDIN_FILENO, key == ESCAPE_KEY ? TCSAFLUSH : TCSANOW, &usual);
+    return key;
+}
+
+struct TypedCharacter {
+    int key;
+    int cells;  // taken by its echo
+};
+
+TypedCharacter echo_key(int key) {
+    const int start = runtime::screen_col;
+    runtime::screen_output(nullptr, key == '\t' ? "\t" : unctrl(static_cast<chtype>(key)));
+    runtime::wrap_if_full();
+    const int end = runtime::screen_col;
+    return {key, end > start ? end - start : end - start + runtime::col_max};
+}
+
+void erase_cell() {
+    const ScreenPlace cursor = cursor_place();
+    if (cursor.line == 1 && cursor.column == 1) return;
+    const ScreenPlace previous = cursor.column > 1 ? ScreenPlace{cursor.line, cursor.column - 1}
+                                                   : ScreenPlace{cursor.line - 1, runtime::col_max};
+    move_cursor(previous);
+    write_line(" ");
+    runtime::SetPosition(previous);
+}
+
+void erase_last(std::vector<TypedCharacter>& line) {
+    if (line.empty()) return;
+    for (int i = 0; i < line.back().cells; ++i) erase_cell();
+    line.pop_back();
+}
+
+bool is_erase_key(int key) {
+    return key == KEY_BACKSPACE || key == KEY_LEFT || key == '\b' || key == DELETE_CHARACTER ||
+           key == static_cast<unsigned char>(erasechar());
+}
+
+// Lets the user type and correct text, and returns the key that ended it.
+int edit_line(std::vector<TypedCharacter>& line) {
+    runtime::wrap_if_full();
+    for (;;) {
+        int key = mgetch(true);
+        if (key == '\n' || key == '\r' || key == KEY_ENTER) return '\n';
+        if (key == NO_KEY || key == END_OF_INPUT_KEY) return NO_KEY;
+        if (key < 0) key = static_cast<unsigned char>(key);
+        if (is_erase_key(key)) {
+            erase_last(line);
+        } else if (key == static_cast<unsigned char>(killchar())) {
+            while (!line.empty()) erase_last(line);
+        } else if (key <= UCHAR_MAX && key != ESCAPE_KEY) {
+            line.push_back(echo_key(key));
+        }
+    }
+}
+
+// As at a shell, Ctrl-D delivers the text without a line end, and so ends the input when there is no text.
+void read_typed_line() {
+    std::vector<TypedCharacter> line;
+    // What is typed stays visible, even where the program's own text is cut off.
+    const bool program_wraps = std::exchange(runtime::wrap_around, true);
+    const int last_key = edit_line(line);
+    runtime::wrap_around = program_wraps;
+    for (const TypedCharacter& character : line) typed_line.push_back(character.key);
+    if (last_key == NO_KEY) return;
+    typed_line.push_back(last_key);
+    runtime::screen_output(nullptr, "\n");
+}
+
+}  // namespace
+
+int ready_key() {
+    const int key = wgetch(stdscr);
+    return key == ERR ? NO_KEY : key;
+}
+
+// A byte comes back signed. The one that would then read as NO_KEY stays as it is, like the function keys.
+void save_key(int key) {
+    if (key != NO_KEY) key_buff.push_back(key < UCHAR_MAX ? static_cast<signed char>(key) : key);
+}
+
+// Some terminals send F1 to F4 as Esc [ 1 1 ~ to Esc [ 1 4 ~, whatever their description says.
+int EscapeKey() {
+    std::vector<int> seen;
+    const auto next_is = [&seen](int lowest, int highest) {
+        seen.push_back(ready_key());
+        return seen.back() >= lowest && seen.back() <= highest;
+    };
+    if (next_is('[', '[') && next_is('1', '1') && next_is('1', '4')) {
+        ready_key();
+        return KEY_F(1) + seen.back() - '1';
+    }
+    for (const int key : seen) save_key(key);
+    return ESCAPE_KEY;
+}
+
+}  // namespace platform
+
+namespace runtime {
+
+int get_key(bool wait) {
+    using namespace platform;
+    if (!typed_line.empty()) return take_first(typed_line);
+    if (curses_is_active()) return mgetch(wait);
+    return wait ? plain_key() : NO_KEY;
+}
+
+int read_keyboard() {
+    using namespace platform;
+    show_console();
+    if (typed_line.empty()) read_typed_line();
+    return typed_line.empty() ? NO_KEY : take_first(typed_line);
+}
+
+}  // namespace runtime

@@ -1,0 +1,142 @@
+// Starting, suspending and ending curses.
+#include "runtime/terminal.h"
+
+#include <fcntl.h>
+#include <strings.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "curses_screen.h"
+#include "runtime/allocator.h"
+#include "runtime/fatal.h"
+#include "runtime/files.h"
+#include "runtime/screen.h"
+
+namespace platform {
+namespace {
+
+constexpr const char* FALLBACK_TERMINAL = "vt100";
+constexpr const char* NULL_DEVICE = "/dev/null";
+constexpr int FIRST_PRIVATE_DESCRIPTOR = STDERR_FILENO + 1;
+
+constexpr int CLASSIC_COLUMNS = 80;
+constexpr int CLASSIC_MIN_ROWS = 24;
+constexpr int CLASSIC_MAX_ROWS = 25;
+
+bool in_from_keyb = false;
+bool out_to_screen = false;
+bool err_to_screen = false;
+std::FILE* curses_input = nullptr;
+
+// A stream on a copy of the descriptor, or on nothing when there is no such descriptor.
+std::FILE* private_stream(int descriptor, const char* mode) {
+    const int copy = fcntl(descriptor, F_DUPFD_CLOEXEC, FIRST_PRIVATE_DESCRIPTOR);
+    if (copy >= 0) {
+        if (std::FILE* stream = fdopen(copy, mode)) return stream;
+        close(copy);
+    }
+    return std::fopen(NULL_DEVICE, "r+e");
+}
+
+int terminal_descriptor() {
+    for (const int descriptor : {STDOUT_FILENO, STDERR_FILENO, STDIN_FILENO}) {
+        if (isatty(descriptor)) return descriptor;
+    }
+    return -1;
+}
+
+void open_curses() {
+    std::FILE* output = private_stream(terminal_descriptor(), "w");
+    curses_input = private_stream(STDIN_FILENO, "r");
+    if (output != nullptr && curses_input != nullptr) {
+        if (newterm(nullptr, output, curses_input) || newterm(FALLBACK_TERMINAL, output, curses_input))
+            return;
+    }
+    out_to_screen = err_to_screen = false;
+    runtime::RTFatal("can't start the screen -- check the TERM environment variable");
+}
+
+// Whether the screen is likely to vanish with the program, so that the user needs time to read it.
+bool needs_exit_prompt() {
+    const char* terminal = std::getenv("TERM");
+    const bool classic_size = runtime::col_max == CLASSIC_COLUMNS && runtime::line_max >= CLASSIC_MIN_ROWS &&
+                              runtime::line_max <= CLASSIC_MAX_ROWS;
+    return !classic_size || (terminal != nullptr && strcasecmp(terminal, "xterm") == 0);
+}
+
+}  // namespace
+
+void start_terminal() {
+    if (stdscr == nullptr) {
+        open_curses();
+        start_colors();
+    } else {
+        wrefresh(stdscr);
+    }
+    set_escdelay(0);
+    cbreak();
+    noecho();
+    scrollok(stdscr, false);
+    intrflush(stdscr, false);
+    keypad(stdscr, true);
+    nodelay(stdscr, true);
+}
+
+bool curses_is_active() { return runtime::have_console && !isendwin(); }
+
+int keyboard_descriptor() { return fileno(curses_input); }
+
+bool goes_to_screen(std::FILE* standard_stream) {
+    if (standard_stream == stdout) return out_to_screen;
+    // The report that memory has run out must not need memory for curses.
+    return err_to_screen && (runtime::have_console || !runtime::low_on_space);
+}
+
+void write_to_stream(std::FILE* stream, std::string_view bytes) {
+    if (!bytes.empty()) fwrite_unlocked(bytes.data(), 1, bytes.size(), stream);
+}
+
+}  // namespace platform
+
+namespace runtime {
+
+void InitInOut() {
+    platform::in_from_keyb = isatty(STDIN_FILENO);
+    platform::out_to_screen = isatty(STDOUT_FILENO);
+    platform::err_to_screen = isatty(STDERR_FILENO);
+}
+
+bool input_is_keyboard() { return platform::in_from_keyb; }
+
+void EndGraphics() {
+    if (!platform::curses_is_active()) return;
+    flush_screen();
+    wrefresh(stdscr);
+    endwin();
+}
+
+void suspend_screen() { EndGraphics(); }
+
+void resume_screen() {
+    if (!have_console) return;
+    redrawwin(stdscr);
+    wrefresh(stdscr);
+}
+
+void close_screen(int /*status*/) {
+    platform::close_mouse();
+    if (have_console && platform::needs_exit_prompt()) {
+        report_output("\n\nPress Enter...\n");
+        get_key(true);
+    }
+    EndGraphics();
+}
+
+object free_console() {
+    EndGraphics();
+    have_console = false;
+    return 1;
+}
+
+}  // namespace runtime

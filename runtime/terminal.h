@@ -1,0 +1,86 @@
+// The device behind runtime/screen.h: curses on Linux, the console on Windows. The library lays the text out
+// and checks the services' arguments; the platform draws. The rest of screen.h, where the platforms have
+// little in common (the keyboard, the mouse, the start and the end), is the platform's as a whole.
+//
+// Lines and columns count from 1. Whatever draws may assume that the screen is started, and ignores what the
+// device refuses.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <span>
+#include <string_view>
+
+namespace platform {
+
+struct ScreenPlace {
+    int line;
+    int column;
+};
+
+struct ScreenCell {
+    std::int32_t character;
+    std::int32_t attribute;
+};
+
+struct ScreenConfig {
+    int rows;
+    int columns;
+    int colors;
+    bool color_monitor;
+};
+
+void start_terminal();
+ScreenConfig terminal_config();
+
+// Whether text for standard output or standard error belongs on the screen.
+bool goes_to_screen(std::FILE* standard_stream);
+
+// fwrite, without taking the stream's lock.
+void write_to_stream(std::FILE* stream, std::string_view bytes);
+
+// Makes everything drawn so far visible.
+void update_screen();
+
+ScreenPlace cursor_place();
+void move_cursor(ScreenPlace place);
+
+// Writes text that fits the rest of the cursor's line, in the current colours.
+void write_line(std::string_view text);
+
+// Moves on from a line that write_line has filled to the right edge.
+void wrap_line();
+
+// Moves to the left edge for '\r', and a line down as well for '\n'.
+void new_line(char line_end);
+
+// Both leave the cursor alone, and make blanks of the current colours. The lines are on the screen, and
+// the amount, positive for upward, is less than their number.
+void blank_lines(int top, int bottom);
+void scroll_lines(int top, int bottom, int amount);
+
+void set_text_color(int color);
+void set_background_color(int color);
+
+// Both leave the cursor alone, and accept a place off the screen.
+ScreenCell read_cell(ScreenPlace place);
+void write_cells(ScreenPlace place, std::span<const ScreenCell> cells);
+
+}  // namespace platform
+
+// What the library lends to the platforms.
+namespace runtime {
+
+extern int screen_col;    // where the next character goes; beyond col_max when the line is full
+extern bool wrap_around;  // text that reaches the right edge goes on below, and is not cut off
+
+void NewConfig();
+void SetPosition(platform::ScreenPlace place);
+
+// Goes to the left edge of the next line, and scrolls when there is none.
+void line_feed(int from_line);
+
+// Takes the step that the next character would take from a full line.
+void wrap_if_full();
+
+}  // namespace runtime
