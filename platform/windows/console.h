@@ -1,0 +1,13 @@
+// What the console's drawing and its keyboard know of each other.
+#pragma once
+
+#include <windows.h>
+
+namespace platform {
+
+// The console's screen buffer and its keyboard, wherever the standard streams lead. Without a console they
+// are invalid, and every call on them fails.
+extern HANDLE console_output;
+extern HANDLE console_keyboard;
+
+}  // namespace platform
