@@ -4,6 +4,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "platform_values.h"
 
@@ -18,5 +22,49 @@ std::size_t heap_block_size(void* block);
 
 // The lowest address that the calling thread's stack may reach.
 std::uintptr_t stack_floor();
+
+// From now on an illegal instruction or a bad address leads to the handler, even within the handler.
+void catch_machine_exceptions(void (*handler)(int));
+
+// Pages below 4 GB in which machine code can run, or null. Sizes are multiples of CODE_PAGE_SIZE.
+constexpr std::size_t CODE_PAGE_SIZE = 64 * 1024;
+void* map_code_pages(std::size_t bytes);
+void unmap_code_pages(void* pages, std::size_t bytes);
+
+// Seconds since an arbitrary moment, in whole ticks of the system's clock.
+double clock_seconds();
+void sleep_seconds(std::uint32_t seconds);
+
+// Both wait for the command to end, and give what system_exec() reports for it.
+int run_shell_command(const std::string& command);
+int run_program(const std::string& command);
+
+std::uintptr_t instance_handle();
+
+// What the system cannot tell about an entry stays 0.
+struct DirectoryEntry {
+    std::string name;
+    std::string attributes;
+    std::int64_t size = 0;
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+};
+
+// The entries of a directory, or the entry of a file. Nothing when the path names neither.
+std::optional<std::vector<DirectoryEntry>> list_directory(const std::string& path);
+
+// A lock is never waited for. Windows locks a range, always exclusively, and Linux always the whole file.
+struct ByteRange {
+    std::uint32_t first;
+    std::uint32_t last;
+};
+
+bool lock(std::FILE* stream, ByteRange range, bool shared);
+void unlock(std::FILE* stream, ByteRange range);
+
+// The handle of a shared library, or 0.
+std::uintptr_t open_library(const std::string& name);
+std::optional<std::uintptr_t> find_variable(std::uintptr_t library, const std::string& name);
+std::optional<std::uintptr_t> find_routine(std::uintptr_t library, const std::string& name);
+void release_libraries();
 
 }  // namespace platform

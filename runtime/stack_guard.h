@@ -11,8 +11,9 @@ constexpr std::uintptr_t STACK_RESERVE = 256 * 1024;
 extern std::uintptr_t stack_floor;  // the lowest address of the main thread's stack
 
 // A call-back may run on a stack that is not ours, anywhere in memory. That one never counts as low.
-inline bool stack_is_low() {
-    return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) - stack_floor < STACK_RESERVE;
+inline bool stack_is_low(std::uintptr_t needed = 0) {
+    return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) - stack_floor <
+           STACK_RESERVE + needed;
 }
 
 [[noreturn]] void nested_too_deeply();
