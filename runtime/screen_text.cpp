@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform_streams.h"
 #include "runtime/screen.h"
 #include "runtime/terminal.h"
 
@@ -78,7 +79,7 @@ void screen_output(std::FILE* stream, std::string_view text) {
         show_console();
         expand_tabs(text);
     } else {
-        platform::write_to_stream(stream, text);
+        platform::write_bytes(stream, text);
     }
 }
 

@@ -36,9 +36,6 @@ ScreenConfig terminal_config();
 // Whether text for standard output or standard error belongs on the screen.
 bool goes_to_screen(std::FILE* standard_stream);
 
-// fwrite, without taking the stream's lock.
-void write_to_stream(std::FILE* stream, std::string_view bytes);
-
 // Makes everything drawn so far visible.
 void update_screen();
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "curses_screen.h"
+#include "platform_streams.h"
 #include "runtime/allocator.h"
 #include "runtime/fatal.h"
 #include "runtime/files.h"
@@ -17,7 +18,6 @@ namespace platform {
 namespace {
 
 constexpr const char* FALLBACK_TERMINAL = "vt100";
-constexpr const char* NULL_DEVICE = "/dev/null";
 constexpr int FIRST_PRIVATE_DESCRIPTOR = STDERR_FILENO + 1;
 
 constexpr int CLASSIC_COLUMNS = 80;
@@ -91,10 +91,6 @@ bool goes_to_screen(std::FILE* standard_stream) {
     if (standard_stream == stdout) return out_to_screen;
     // The report that memory has run out must not need memory for curses.
     return err_to_screen && (runtime::have_console || !runtime::low_on_space);
-}
-
-void write_to_stream(std::FILE* stream, std::string_view bytes) {
-    if (!bytes.empty()) fwrite_unlocked(bytes.data(), 1, bytes.size(), stream);
 }
 
 }  // namespace platform

@@ -3,6 +3,10 @@
 
 #include <windows.h>
 
+// The object word has limits of the same names.
+#undef MININT
+#undef MAXINT
+
 namespace platform {
 
 // The console's screen buffer and its keyboard, wherever the standard streams lead. Without a console they

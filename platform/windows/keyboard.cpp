@@ -82,7 +82,7 @@ void erase_before_cursor() {
 // Lets the user type and correct text on the rest of the cursor's line, and returns the key that ended it.
 int key_gets(std::string& text) {
     runtime::wrap_if_full();
-    if (runtime::screen_col <= runtime::col_max) runtime::screen_col = cursor_place().column;
+    runtime::screen_col = cursor_place().column;
     for (;;) {
         const int key = runtime::get_key(true);
         if (key == '\r' || key == '\n' || key == KEYPAD_ENTER || key == NO_KEY) return key;

@@ -51,11 +51,6 @@ bool goes_to_screen(std::FILE* standard_stream) {
     return standard_stream == stderr || out_to_screen;
 }
 
-// The C runtime that every Windows has knows no unlocked form.
-void write_to_stream(std::FILE* stream, std::string_view bytes) {
-    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), stream);
-}
-
 }  // namespace platform
 
 namespace runtime {
@@ -73,9 +68,12 @@ void EndGraphics() {
     SetConsoleMode(platform::console_output, ENABLE_PROCESSED_OUTPUT | ENABLE_WRAP_AT_EOL_OUTPUT);
 }
 
-// A shell command shares the console as it is.
+// A shell command shares the console as it is, and may leave the cursor anywhere.
 void suspend_screen() {}
-void resume_screen() {}
+
+void resume_screen() {
+    if (have_console) screen_col = platform::cursor_place().column;
+}
 
 void close_screen(int status) {
     if (status != 0) {
