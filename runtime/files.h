@@ -16,7 +16,10 @@ enum FileMode { FILE_CLOSED = 0, FILE_READ = 1, FILE_WRITE = 2, FILE_UPDATE = 3,
 
 void InitFiles();
 
-// The stream of an open file whose mode has one of these bits.
+bool file_is_open(int file);
+
+// The stream of an open file whose mode has one of these bits. With FILE_READ or FILE_WRITE, it is ready to
+// be used that way.
 std::FILE* which_file(object file, FileMode mode);
 
 // A stream outside the table, or null.
@@ -35,6 +38,9 @@ int QGetc(object file);
 
 void QPuts(object file, object text);
 void QPuts(object file, std::string_view text);
+
+// Writes to any stream, and so to the screen for a standard stream that is the terminal.
+void write_text(std::FILE* stream, std::string_view text);
 
 // Shows part of an error report on standard error, unless the program has closed that.
 void report_output(std::string_view text);

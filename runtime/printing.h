@@ -1,11 +1,25 @@
 // The layouts of print() and of the ? statement.
 #pragma once
 
+#include <string_view>
+
 #include "runtime/object.h"
 
 namespace runtime {
 
 // The pretty layout is that of ?: nested sequences on lines of their own, and a line end after it all.
 void StdPrint(object file, object x, bool pretty);
+
+// An atom with at most ten significant digits. The text lasts until the next call.
+std::string_view atom_text(object atom);
+
+// Whether a pretty layout gives each element of this sequence a line of its own.
+bool needs_several_lines(object s);
+
+// Indentation grows with the square of the depth, so a layout would write gigabytes before the stack ran
+// out. One that indents calls check_indented_depth with each sequence that it meets at this level, to fail
+// early.
+constexpr int DEEP_LEVEL = 1000;
+void check_indented_depth(object s);
 
 }  // namespace runtime

@@ -1,0 +1,21 @@
+// The quickest way to move bytes through a stream. There is one thread, so no lock is needed.
+#pragma once
+
+#include <cstdio>
+#include <string_view>
+
+namespace platform {
+
+constexpr const char* NULL_DEVICE = "/dev/null";
+
+inline int read_byte(std::FILE* stream) { return getc_unlocked(stream); }
+
+inline void write_bytes(std::FILE* stream, std::string_view bytes) {
+    if (bytes.size() == 1) {
+        putc_unlocked(bytes.front(), stream);
+    } else {
+        fwrite_unlocked(bytes.data(), 1, bytes.size(), stream);
+    }
+}
+
+}  // namespace platform

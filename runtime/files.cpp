@@ -1,0 +1,240 @@
+#include "runtime/files.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <string>
+
+#include "platform_streams.h"
+#include "platform_values.h"
+#include "runtime/allocator.h"
+#include "runtime/convert.h"
+#include "runtime/fatal.h"
+#include "runtime/machine.h"
+#include "runtime/screen.h"
+
+namespace runtime {
+namespace {
+
+constexpr int MAX_USER_FILES = 25;
+constexpr int FIRST_USER_FILE = STANDARD_ERROR + 1;
+constexpr std::size_t MAX_FILE_NAME_LENGTH = 254;
+constexpr std::size_t CHUNK_SIZE = 1039;  // long texts are read and written in pieces of this size
+constexpr object FAILED = -1;
+constexpr object END_OF_FILE = -1;
+
+struct FileEntry {
+    std::FILE* stream = nullptr;
+    FileMode mode = FILE_CLOSED;
+    FileMode ready_for = FILE_CLOSED;  // the mode, but of an update file only the direction last used
+};
+
+std::array<FileEntry, MAX_USER_FILES> user_file;
+
+struct OpenMode {
+    std::string_view name;
+    FileMode mode;
+    const char* system_mode;
+};
+
+constexpr OpenMode OPEN_MODES[] = {
+    {"r", FILE_READ, "r"},    {"rb", FILE_READ, "rb"},     //
+    {"w", FILE_WRITE, "w"},   {"wb", FILE_WRITE, "wb"},    //
+    {"a", FILE_APPEND, "a"},  {"ab", FILE_APPEND, "ab"},   //
+    {"u", FILE_UPDATE, "r+"}, {"ub", FILE_UPDATE, "r+b"},  //
+};
+
+bool is_file_number(std::int32_t n) { return n >= 0 && n < MAX_USER_FILES; }
+
+int CheckFileNumber(object file) {
+    if (is_sequence(file)) RTFatal("file number must be an atom");
+    const std::int32_t n = get_int(file);
+    if (!is_file_number(n)) RTFatal("bad file number (" + std::to_string(n) + ")");
+    return n;
+}
+
+// The C library allows no write straight after a read, nor a read straight after a write.
+void turn_around(FileEntry& entry, FileMode direction) {
+    if (direction == FILE_READ) {
+        std::fflush(entry.stream);
+    } else {
+        std::fseek(entry.stream, 0, SEEK_CUR);
+    }
+    entry.ready_for = direction;
+}
+
+[[gnu::noinline]] std::FILE* checked_stream(object file, FileMode mode) {
+    const int n = CheckFileNumber(file);
+    FileEntry& entry = user_file[n];
+    if (entry.mode == FILE_CLOSED) RTFatal("file number " + std::to_string(n) + " is not open");
+    if ((entry.mode & mode) == 0) RTFatal("wrong file mode for attempted operation");
+    if ((entry.ready_for & mode) == 0) turn_around(entry, mode);
+    return entry.stream;
+}
+
+const FileEntry& entry_for(std::string_view routine, object file) {
+    const FileEntry& entry = user_file[CheckFileNumber(file)];
+    if (entry.mode == FILE_CLOSED) RTFatal("file must be open for " + std::string(routine));
+    return entry;
+}
+
+bool names_the_console(std::string_view name) {
+    const auto lower_case = [](unsigned char c) { return std::tolower(c); };
+    return platform::QWINDOWS && std::ranges::equal(name, std::string_view("con"), {}, lower_case);
+}
+
+// A standard stream lets go of its file or pipe but stays in being, or else the next file to be opened would
+// inherit its place and with it the screen's output. A terminal is kept, so that it can be restored.
+void retire_standard_stream(const FileEntry& entry) {
+    if (isatty(fileno(entry.stream))) return;
+    [[maybe_unused]] const std::FILE* same =
+        std::freopen(platform::NULL_DEVICE, entry.mode == FILE_READ ? "r" : "w", entry.stream);
+}
+
+bool is_keyboard(std::FILE* stream) { return stream == stdin && input_is_keyboard(); }
+
+int next_byte(std::FILE* stream) {
+    const int byte = platform::read_byte(stream);
+    if (byte != EOF) return byte;
+    std::clearerr(stream);  // the file may yet grow
+    return END_OF_FILE;
+}
+
+template <typename Reader>
+object read_line(Reader next) {
+    std::string full_chunks;
+    char chunk[CHUNK_SIZE];
+    std::size_t used = 0;
+    for (int byte = 0; byte != '\n' && (byte = next()) != END_OF_FILE;) {
+        if (used == CHUNK_SIZE) full_chunks.append(chunk, std::exchange(used, 0));
+        chunk[used++] = static_cast<char>(byte);
+    }
+    if (used == 0) return END_OF_FILE;
+    if (full_chunks.empty()) return NewString({chunk, used});
+    return NewString(full_chunks.append(chunk, used));
+}
+
+}  // namespace
+
+void InitFiles() {
+    user_file[STANDARD_INPUT] = {stdin, FILE_READ, FILE_READ};
+    user_file[STANDARD_OUTPUT] = {stdout, FILE_WRITE, FILE_WRITE};
+    user_file[STANDARD_ERROR] = {stderr, FILE_WRITE, FILE_WRITE};
+}
+
+bool file_is_open(int file) { return user_file[file].mode != FILE_CLOSED; }
+
+std::FILE* which_file(object file, FileMode mode) {
+    if (is_file_number(file) && (user_file[file].ready_for & mode) != 0) return user_file[file].stream;
+    return checked_stream(file, mode);
+}
+
+std::FILE* long_fopen(std::string_view path, const char* mode) {
+    return std::fopen(std::string(path).c_str(), mode);
+}
+
+int QOpen(object name, object mode) {
+    if (!is_sequence(mode)) RTFatal("open mode must be a sequence");
+    if (!is_sequence(name)) RTFatal("device or file name must be a sequence");
+    return QOpen(MakeCString(name), MakeCString(mode));
+}
+
+int QOpen(std::string_view name, std::string_view mode) {
+    if (name.size() > MAX_FILE_NAME_LENGTH) RTFatal("file name for open() is too long");
+    const OpenMode* how = std::ranges::find(OPEN_MODES, mode, &OpenMode::name);
+    if (how == std::end(OPEN_MODES)) RTFatal("invalid open mode");
+
+    int file = FIRST_USER_FILE;
+    while (file < MAX_USER_FILES && file_is_open(file)) ++file;
+    if (file == MAX_USER_FILES) RTFatal("can't open -- too many open files");
+
+    if (names_the_console(name)) show_console();
+    std::FILE* stream = long_fopen(name, how->system_mode);
+    if (stream == nullptr) return FAILED;
+    user_file[file] = {stream, how->mode, how->mode == FILE_UPDATE ? FILE_READ : how->mode};
+    return file;
+}
+
+void QClose(object file) {
+    const int n = CheckFileNumber(file);
+    if (!file_is_open(n)) return;
+    const FileEntry entry = std::exchange(user_file[n], {});
+    if (n < FIRST_USER_FILE) {
+        retire_standard_stream(entry);
+    } else {
+        std::fclose(entry.stream);
+    }
+}
+
+object QGets(object file) {
+    std::FILE* stream = which_file(file, FILE_READ);
+    if (is_keyboard(stream)) return read_line(read_keyboard);
+    return read_line([stream] { return next_byte(stream); });
+}
+
+int QGetc(object file) {
+    std::FILE* stream = which_file(file, FILE_READ);
+    return is_keyboard(stream) ? read_keyboard() : next_byte(stream);
+}
+
+void write_text(std::FILE* stream, std::string_view text) {
+    if (stream == stdout || stream == stderr) {
+        screen_output(stream, text);
+    } else {
+        platform::write_bytes(stream, text);
+    }
+}
+
+void QPuts(object file, object text) {
+    std::FILE* stream = which_file(file, FILE_WRITE);
+    std::span<const object> rest = is_sequence(text) ? elements(text) : std::span(&text, 1);
+    char chunk[CHUNK_SIZE];
+    while (!rest.empty()) {
+        const std::size_t count = std::min(rest.size(), CHUNK_SIZE);
+        std::ranges::transform(rest.first(count), chunk, doChar);
+        write_text(stream, {chunk, count});
+        rest = rest.subspan(count);
+    }
+}
+
+void QPuts(object file, std::string_view text) {
+    std::FILE* stream = which_file(file, FILE_WRITE);
+    if (!text.empty()) write_text(stream, text);
+}
+
+void report_output(std::string_view text) {
+    // Where both streams lead to one pipe, the report must follow what the program wrote.
+    if (file_is_open(STANDARD_OUTPUT)) std::fflush(stdout);
+    if (file_is_open(STANDARD_ERROR)) screen_output(stderr, text);
+}
+
+void wait_for_one_key() {
+    if (file_is_open(STANDARD_INPUT)) QGetc(STANDARD_INPUT);
+}
+
+object Where(object file) {
+    const FileEntry& entry = entry_for("where()", file);
+    // Windows moves to the end of such a file only when it really writes.
+    if (platform::QWINDOWS && entry.mode == FILE_APPEND) std::fflush(entry.stream);
+    const std::int64_t position = ftello(entry.stream);
+    if (position < 0) RTFatal("where() failed on this file");
+    return make_atom(position);
+}
+
+object Seek(object file_and_position) {
+    const auto arguments = service_arguments(file_and_position, 2, "seek()", "{file, position}");
+    std::FILE* stream = entry_for("seek()", arguments[0]).stream;
+    const std::int32_t position = get_pos_int("seek", arguments[1]);
+    const int status =
+        position == END_OF_FILE ? fseeko(stream, 0, SEEK_END) : fseeko(stream, position, SEEK_SET);
+    return status == 0 ? 0 : FAILED;
+}
+
+object flush_file(object file) {
+    std::fflush(which_file(file, FILE_WRITE));
+    return 1;
+}
+
+}  // namespace runtime
