@@ -1,0 +1,24 @@
+// Where keys come from: first a queue that the editor fills itself, then the keyboard.
+#pragma once
+
+#include <climits>
+#include <span>
+
+#include "editor/platforms.h"
+
+namespace editor {
+
+constexpr int CONTROL_C = control('C');
+
+// A key that stands for itself in a text.
+constexpr bool is_typed_character(int key) { return key == '\t' || (key >= ' ' && key <= UCHAR_MAX); }
+
+void add_queue(std::span<const int> keys);
+
+// Waits for a key. When the input has ended, so does the run, with status 1.
+int next_key();
+
+// Forgets what has been typed ahead.
+void discard_pending_keys();
+
+}  // namespace editor

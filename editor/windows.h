@@ -1,0 +1,32 @@
+// Opening, switching and closing windows, and sharing the screen among them.
+#pragma once
+
+#include <string_view>
+
+namespace editor {
+
+// A top line and one line of text.
+constexpr int MIN_WINDOW_LINES = 2;
+
+// Shows a file in the current window, in a buffer of its own. One that cannot be opened starts empty.
+void open_file(std::string_view file_name);
+
+// Whether no other window shows the current buffer.
+bool last_use();
+
+// Opens another window on the current buffer, below the current one. False when there is no room for it.
+bool clone_window();
+
+void switch_window(int number);
+void delete_window();
+
+// Shares the screen out among the windows.
+void set_window_size();
+
+// Does that, and draws them all.
+void arrange_windows(int new_current);
+
+// Draws every window again, after something else has used the screen.
+void refresh_all_windows();
+
+}  // namespace editor
