@@ -133,6 +133,7 @@ void edit_file() {
 }
 
 void take_screen() {
+    runtime::disarm_interrupt_keys();
     measure_screen();
     if (screen_length != PREFERRED_LINES) stdlib::text_rows(PREFERRED_LINES);
     measure_screen();

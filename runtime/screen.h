@@ -34,6 +34,10 @@ void Position(object line, object column);
 // One key without echo. NO_KEY when none is ready or, while waiting, when the input has ended.
 int get_key(bool wait);
 
+// From now on Ctrl-C is a key like any other, and no key ends the process. Shell commands can still be
+// interrupted.
+void disarm_interrupt_keys();
+
 // Whether standard input is read with read_keyboard and not from its stream.
 bool input_is_keyboard();
 

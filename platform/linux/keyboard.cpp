@@ -24,6 +24,7 @@ constexpr int NO_TIME_LIMIT = -1;
 
 std::vector<int> key_buff;    // keys that were given back, oldest first
 std::vector<int> typed_line;  // what is left of the last edited line
+bool interrupt_keys_disarmed = false;
 
 int take_first(std::vector<int>& keys) {
     const int key = keys.front();
@@ -59,6 +60,8 @@ int mgetch(bool wait) {
     }
 }
 
+void disarm(termios& modes) { modes.c_cc[VINTR] = modes.c_cc[VQUIT] = _POSIX_VDISABLE; }
+
 // Waits for a key without curses, which would cover what a shell command has just shown.
 int plain_key() {
     termios usual{};
@@ -66,6 +69,7 @@ int plain_key() {
     termios single_keys = usual;
     single_keys.c_lflag &= ~(ICANON | ECHO);
     single_keys.c_cc[VMIN] = 1;
+    if (interrupt_keys_disarmed) disarm(single_keys);
     tcsetattr(STDIN_FILENO, TCSANOW, &single_keys);
     unsigned char byte = 0;
     const int key = read(STDIN_FILENO, &byte, 1) == 1 ? byte : NO_KEY;
@@ -175,6 +179,18 @@ int get_key(bool wait) {
     if (!typed_line.empty()) return take_first(typed_line);
     if (curses_is_active()) return mgetch(wait);
     return wait ? plain_key() : NO_KEY;
+}
+
+// Curses puts the terminal's own modes back whenever it lets go of it.
+void disarm_interrupt_keys() {
+    using namespace platform;
+    show_console();
+    interrupt_keys_disarmed = true;
+    termios modes{};
+    if (tcgetattr(keyboard_descriptor(), &modes) != 0) return;
+    disarm(modes);
+    tcsetattr(keyboard_descriptor(), TCSANOW, &modes);
+    def_prog_mode();
 }
 
 int read_keyboard() {

@@ -13,6 +13,15 @@ namespace {
 
 bool in_from_keyb = false;
 bool out_to_screen = false;
+bool interrupt_keys_disarmed = false;
+
+void set_input_mode(bool interrupts) {
+    SetConsoleMode(console_keyboard,
+                   (interrupts ? ENABLE_PROCESSED_INPUT : 0) | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT);
+}
+
+// An interrupt that is meant for a shell command reaches every process of the console.
+BOOL WINAPI survive_interrupt(DWORD event) { return event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT; }
 
 // A handle of our own stays valid when the program closes a standard stream.
 HANDLE open_device(const char* name) {
@@ -43,7 +52,7 @@ void start_terminal() {
     console_keyboard = open_device("CONIN$");
     out_to_screen = is_screen_buffer(GetStdHandle(STD_OUTPUT_HANDLE));
     in_from_keyb = is_keyboard(GetStdHandle(STD_INPUT_HANDLE));
-    SetConsoleMode(console_keyboard, ENABLE_PROCESSED_INPUT | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT);
+    set_input_mode(true);
 }
 
 bool goes_to_screen(std::FILE* standard_stream) {
@@ -63,15 +72,26 @@ bool input_is_keyboard() {
     return platform::in_from_keyb;
 }
 
+void disarm_interrupt_keys() {
+    show_console();
+    platform::interrupt_keys_disarmed = true;
+    SetConsoleCtrlHandler(platform::survive_interrupt, TRUE);
+    platform::set_input_mode(false);
+}
+
 void EndGraphics() {
     flush_screen();
+    suspend_screen();
     SetConsoleMode(platform::console_output, ENABLE_PROCESSED_OUTPUT | ENABLE_WRAP_AT_EOL_OUTPUT);
 }
 
 // A shell command shares the console as it is, and may leave the cursor anywhere.
-void suspend_screen() {}
+void suspend_screen() {
+    if (platform::interrupt_keys_disarmed) platform::set_input_mode(true);
+}
 
 void resume_screen() {
+    if (platform::interrupt_keys_disarmed) platform::set_input_mode(false);
     if (have_console) screen_col = platform::cursor_place().column;
 }
 
