@@ -12,6 +12,7 @@ namespace {
 
 using runtime::NO_KEY;
 
+constexpr int ESCAPE_KEY = 27;
 constexpr int EXTENDED = 256;
 constexpr int KEYPAD_ENTER = EXTENDED + 28;
 constexpr int ARROW_LEFT = EXTENDED + 75;
@@ -58,6 +59,7 @@ int key_code(const INPUT_RECORD& record) {
     const KEY_EVENT_RECORD& event = record.Event.KeyEvent;
     const WORD key = event.wVirtualKeyCode;
     if (key == VK_RETURN && (event.dwControlKeyState & ENHANCED_KEY) != 0) return KEYPAD_ENTER;
+    if (key == VK_ESCAPE) return ESCAPE_KEY;  // not every console gives it a character
     if (event.uChar.AsciiChar != 0) return static_cast<unsigned char>(event.uChar.AsciiChar);
     for (const ExtendedKeys& keys : EXTENDED_KEYS) {
         if (key < keys.first || key > keys.last) continue;

@@ -24,6 +24,9 @@ import interpreter
 PATIENCE_SECONDS = 180 if interpreter.EMULATED else 60
 POLL_SECONDS = 0.02
 
+# Wine does not know the sequences that tmux sends for these.
+RESPELLED_KEYS = {"Home": "\x1b[H", "End": "\x1b[F"} if interpreter.WINDOWS else {}
+
 BLACK, RED, GREEN, YELLOW, BLUE, MAGENTA, CYAN, WHITE = range(8)
 BRIGHT = 8
 
@@ -82,8 +85,11 @@ class Terminal:
         self._tmux("kill-server", check=False)
 
     def press(self, *keys):
-        """Presses keys by their tmux names: "Enter", "Escape", "BSpace", "Up", "NPage", "F1", "C-d", "x"."""
-        self._tmux("send-keys", *keys)
+        """Presses keys by their tmux names: "Enter", "Escape", "BSpace", "Up", "NPage", "F1", "C-d", "x".
+
+        Wine reads an Esc that is closely followed by a key as Alt with that key, so wait for its effect first.
+        """
+        self._tmux("send-keys", *(RESPELLED_KEYS.get(key, key) for key in keys))
 
     def type(self, text):
         """Sends the text's bytes as they are."""
