@@ -86,7 +86,7 @@ bool names_the_console(std::string_view name) {
 }
 
 // A standard stream lets go of its file or pipe but stays in being, or else the next file to be opened would
-// inherit its place and with it the screen's output. A terminal is kept, so that it can be restored.
+// inherit its place and with it the screen's output. A terminal is kept, because the screen needs it.
 void retire_standard_stream(const FileEntry& entry) {
     if (isatty(fileno(entry.stream))) return;
     [[maybe_unused]] const std::FILE* same =

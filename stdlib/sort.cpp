@@ -28,8 +28,7 @@ void insertion_pass(std::span<object> items, std::size_t gap, Precedes precedes)
 
 template <typename Precedes>
 object shell_sort(object s, Precedes precedes) {
-    object sorted = Ref(s);
-    unshare(sorted);
+    const object sorted = to_object(SequenceCopy(sequence_block(Ref(s))));
     std::size_t gap = elements(sorted).size() / FIRST_GAP_DIVISOR + 1;
     for (; gap > 1; gap = static_cast<std::size_t>(gap / GAP_DIVISOR) + 1) {
         insertion_pass(elements(sorted), gap, precedes);
