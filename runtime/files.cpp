@@ -179,14 +179,6 @@ int QGetc(object file) {
     return is_keyboard(stream) ? read_keyboard() : next_byte(stream);
 }
 
-void write_text(std::FILE* stream, std::string_view text) {
-    if (stream == stdout || stream == stderr) {
-        screen_output(stream, text);
-    } else {
-        platform::write_bytes(stream, text);
-    }
-}
-
 void QPuts(object file, object text) {
     std::FILE* stream = which_file(file, FILE_WRITE);
     std::span<const object> rest = is_sequence(text) ? elements(text) : std::span(&text, 1);
@@ -194,14 +186,14 @@ void QPuts(object file, object text) {
     while (!rest.empty()) {
         const std::size_t count = std::min(rest.size(), CHUNK_SIZE);
         std::ranges::transform(rest.first(count), chunk, doChar);
-        write_text(stream, {chunk, count});
+        screen_output(stream, {chunk, count});
         rest = rest.subspan(count);
     }
 }
 
 void QPuts(object file, std::string_view text) {
     std::FILE* stream = which_file(file, FILE_WRITE);
-    if (!text.empty()) write_text(stream, text);
+    if (!text.empty()) screen_output(stream, text);
 }
 
 void report_output(std::string_view text) {

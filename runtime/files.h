@@ -39,9 +39,6 @@ int QGetc(object file);
 void QPuts(object file, object text);
 void QPuts(object file, std::string_view text);
 
-// Writes to any stream, and so to the screen for a standard stream that is the terminal.
-void write_text(std::FILE* stream, std::string_view text);
-
 // Shows part of an error report on standard error, unless the program has closed that.
 void report_output(std::string_view text);
 

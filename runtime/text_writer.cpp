@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "runtime/files.h"
+#include "runtime/screen.h"
 
 namespace runtime {
 
@@ -12,7 +12,7 @@ void TextWriter::flush() {
     if (stream == nullptr) {
         kept += gathered;
     } else {
-        write_text(stream, gathered);
+        screen_output(stream, gathered);
     }
 }
 
