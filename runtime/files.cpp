@@ -20,7 +20,6 @@ namespace {
 
 constexpr int MAX_USER_FILES = 25;
 constexpr int FIRST_USER_FILE = STANDARD_ERROR + 1;
-constexpr std::size_t MAX_FILE_NAME_LENGTH = 254;
 constexpr std::size_t CHUNK_SIZE = 1039;  // long texts are read and written in pieces of this size
 constexpr object FAILED = -1;
 constexpr object END_OF_FILE = -1;

@@ -12,6 +12,8 @@ constexpr int STANDARD_INPUT = 0;
 constexpr int STANDARD_OUTPUT = 1;
 constexpr int STANDARD_ERROR = 2;
 
+constexpr std::size_t MAX_FILE_NAME_LENGTH = 254;  // QOpen takes a longer name for a fatal error
+
 enum FileMode { FILE_CLOSED = 0, FILE_READ = 1, FILE_WRITE = 2, FILE_UPDATE = 3, FILE_APPEND = 6 };
 
 void InitFiles();
