@@ -70,7 +70,7 @@ struct Routine {
     int first_line = 0;  // the index in slist of the line that line_table[1] describes
     std::vector<symtab_index> temps;
     std::vector<symtab_index> free_temps;  // while it is compiled: a heap with the newest on top
-    runtime::Opcode opcode{};  // of a built-in
+    runtime::Opcode opcode{};              // of a built-in
     int arg_count = 0;
     std::int32_t effect = 0;
 };

@@ -60,6 +60,10 @@ void Hide(symtab_index symbol);
 void HideLocals();
 void ExitScope();
 
+inline bool is_loop_variable(symtab_index symbol) {
+    return SymTab[symbol].scope == SCOPE_LOOP_PRIVATE || SymTab[symbol].scope == SCOPE_LOOP_TOPLEVEL;
+}
+
 // Whether a variable is declared with this built-in type, or with a type whose parameter is.
 bool is_declared_as(symtab_index variable, symtab_index builtin_type);
 

@@ -100,6 +100,16 @@ constexpr runtime::Opcode opcode_of(TokenKind operator_kind) {
     return static_cast<runtime::Opcode>(operator_kind);
 }
 
+// Whether a declaration may take this token as its name.
+constexpr bool is_plain_name(TokenKind kind) {
+    return kind == TOKEN_VARIABLE || kind == TOKEN_FUNCTION || kind == TOKEN_TYPE || kind == TOKEN_PROCEDURE;
+}
+
+constexpr bool is_variable(TokenKind kind) {
+    return kind == TOKEN_VARIABLE || kind == TOKEN_QUALIFIED_VARIABLE;
+}
+constexpr bool is_type(TokenKind kind) { return kind == TOKEN_TYPE || kind == TOKEN_QUALIFIED_TYPE; }
+
 // How a message speaks of a token of this kind.
 std::string_view LexName(TokenKind kind);
 
