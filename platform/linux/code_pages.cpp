@@ -25,7 +25,7 @@ void* map_near(std::uint64_t address, std::size_t bytes) {
     void* pages = mmap(reinterpret_cast<void*>(address), bytes, PROT_READ | PROT_WRITE | PROT_EXEC,
                        MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (pages == MAP_FAILED) return nullptr;
-    if (address_of(pages) + bytes > ADDRESS_LIMIT) {
+    if (!ALL_MEMORY_IS_LOW && address_of(pages) + bytes > ADDRESS_LIMIT) {
         munmap(pages, bytes);
         return nullptr;
     }
