@@ -65,7 +65,8 @@ void call_crash_routines() {
     }
 }
 
-void Machine_Handler(int /*signal_number*/) {
+// Not every system aligns the stack for a handler as compiled code expects it.
+[[gnu::force_align_arg_pointer]] void Machine_Handler(int /*signal_number*/) {
     RTFatal("A machine-level exception occurred during execution of your program");
 }
 

@@ -46,6 +46,7 @@ constexpr OpenMode OPEN_MODES[] = {
 };
 
 bool is_file_number(std::int32_t n) { return n >= 0 && n < MAX_USER_FILES; }
+bool file_is_open(int file) { return user_file[file].mode != FILE_CLOSED; }
 
 int CheckFileNumber(object file) {
     if (is_sequence(file)) RTFatal("file number must be an atom");
@@ -122,8 +123,6 @@ void InitFiles() {
     user_file[STANDARD_OUTPUT] = {stdout, FILE_WRITE, FILE_WRITE};
     user_file[STANDARD_ERROR] = {stderr, FILE_WRITE, FILE_WRITE};
 }
-
-bool file_is_open(int file) { return user_file[file].mode != FILE_CLOSED; }
 
 std::FILE* which_file(object file, FileMode mode) {
     if (is_file_number(file) && (user_file[file].ready_for & mode) != 0) return user_file[file].stream;

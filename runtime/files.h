@@ -18,8 +18,6 @@ enum FileMode { FILE_CLOSED = 0, FILE_READ = 1, FILE_WRITE = 2, FILE_UPDATE = 3,
 
 void InitFiles();
 
-bool file_is_open(int file);
-
 // The stream of an open file whose mode has one of these bits. With FILE_READ or FILE_WRITE, it is ready to
 // be used that way.
 std::FILE* which_file(object file, FileMode mode);

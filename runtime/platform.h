@@ -26,6 +26,9 @@ std::uintptr_t stack_floor();
 // From now on an illegal instruction or a bad address leads to the handler, even within the handler.
 void catch_machine_exceptions(void (*handler)(int));
 
+// Makes a fatal error of whatever the math library reports, where it has a way to report.
+void catch_math_errors();
+
 // Pages below 4 GB in which machine code can run, or null. Sizes are multiples of CODE_PAGE_SIZE.
 constexpr std::size_t CODE_PAGE_SIZE = 64 * 1024;
 void* map_code_pages(std::size_t bytes);

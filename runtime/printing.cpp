@@ -15,8 +15,6 @@ namespace {
 constexpr int SIGNIFICANT_DIGITS = 10;
 constexpr int RIGHT_MARGIN = 8;
 constexpr int INDENT = 2;
-constexpr int ROOM_FOR_BRACE = 1;
-constexpr int ROOM_FOR_ELEMENT = 6;
 constexpr int MAX_INDENTED_LEVEL = 50000;
 constexpr std::int64_t ENDLESS_LINE = std::numeric_limits<std::int64_t>::max();
 

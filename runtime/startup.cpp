@@ -16,6 +16,7 @@ void ql_startup(std::span<const RoutineEntry> routines, std::span<const Namespac
     InitGraphics();
     InitQMalloc();
     stack_floor = platform::stack_floor();
+    platform::catch_math_errors();
     setran();
     InitFiles();
 }

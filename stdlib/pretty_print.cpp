@@ -18,9 +18,6 @@ namespace {
 
 enum AsciiOption { NUMBERS_ONLY, CHARACTERS_BESIDE, QUOTED_STRINGS, CHARACTERS_ALONE };
 
-constexpr int ROOM_FOR_BRACE = 1;
-constexpr int ROOM_FOR_ELEMENT = 6;
-
 struct PrettyPrinter {
     TextWriter& out;
     const PrettyOptions& options;

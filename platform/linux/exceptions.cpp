@@ -18,4 +18,6 @@ void catch_machine_exceptions(void (*handler)(int)) {
     sigaction(SIGSEGV, &action, nullptr);
 }
 
+void catch_math_errors() {}
+
 }  // namespace platform

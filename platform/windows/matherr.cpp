@@ -2,7 +2,9 @@
 #include <string>
 
 #include "runtime/fatal.h"
+#include "runtime/platform.h"
 
+namespace platform {
 namespace {
 
 const char* error_kind(int type) {
@@ -17,9 +19,12 @@ const char* error_kind(int type) {
     }
 }
 
-}  // namespace
-
-// The C runtime's start-up code registers the function of this name with the math library.
-extern "C" int _matherr(_exception* error) {
+int matherr(_exception* error) {
     runtime::RTFatal(std::string("math function ") + error_kind(error->type) + " error");
 }
+
+}  // namespace
+
+void catch_math_errors() { __setusermatherr(matherr); }
+
+}  // namespace platform
