@@ -90,7 +90,7 @@ object* copy_elements(std::span<const object> from, object* to);
 SequenceBlock* SequenceCopy(SequenceBlock* shared);
 
 // The block of the sequence in this place, after giving the place its own copy if it had to share.
-inline SequenceBlock* unshare(object& place) {
+inline SequenceBlock* unshared(object& place) {
     if (ref_count(place) != 1) place = to_object(SequenceCopy(sequence_block(place)));
     return sequence_block(place);
 }

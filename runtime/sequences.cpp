@@ -171,7 +171,7 @@ void AssignSlice(object* target, std::int32_t start, std::int32_t end, object v)
         RTFatal("lengths do not match on assignment to slice (" + std::to_string(n) +
                 " != " + std::to_string(length(v)) + ")");
     }
-    object* slice = unshare(*target)->base + start;
+    object* slice = unshared(*target)->base + start;
     if (is_sequence(v)) {
         for (const object x : elements(v)) store(*slice++, Ref(x));
     } else {

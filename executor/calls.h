@@ -1,0 +1,55 @@
+// Entering and leaving routines.
+#pragma once
+
+#include "executor/operands.h"
+
+namespace executor {
+
+// Starts an activation. argument(i) hands over the value of parameter i, counted from 0; it is asked just
+// before that parameter is set, which the front end allows for when a routine calls itself.
+QELM_INLINE Pc enter(LinkedRoutine& routine, Pc return_pc, auto argument) {
+    Slot* const slots = routine.slots.data();
+    const auto arg_count = static_cast<std::size_t>(routine.arg_count);
+    if (routine.active_calls++ == 0) {
+        for (std::size_t i = 0; i < arg_count; ++i) store(slots[i].value, argument(i));
+    } else {
+        const std::size_t slot_count = routine.slots.size();
+        object* const saved = saved_values.push(slot_count);
+        std::size_t i = 0;
+        for (; i < arg_count; ++i) saved[i] = std::exchange(slots[i].value, argument(i));
+        for (; i < slot_count; ++i) saved[i] = std::exchange(slots[i].value, NOVALUE_WORD);
+    }
+    *call_stack.push(1) = {&routine, return_pc};
+    return routine.code.data();
+}
+
+// Gives a routine's slots back to the activation that the newest call suspended.
+QELM_INLINE void restore_slots(LinkedRoutine& routine) {
+    const object* saved = saved_values.pop(routine.slots.size());
+    for (Slot& slot : routine.slots) store(slot.value, *saved++);
+}
+
+QELM_INLINE Pc opPROC(Pc pc) {
+    LinkedRoutine& routine = pc[1].routine();
+    return enter(routine, pc + routine.call_length, [pc](std::size_t i) { return take(pc[2 + i].slot()); });
+}
+
+QELM_INLINE Pc opRETURNP(Pc pc) {
+    LinkedRoutine& routine = pc[1].routine();
+    if (--routine.active_calls == 0) {
+        for (Slot& slot : routine.privates()) store(slot.value, NOVALUE_WORD);
+    } else {
+        restore_slots(routine);
+    }
+    return call_stack.pop(1)->return_pc;
+}
+
+// The calling instruction ends with its target.
+QELM_INLINE Pc opRETURNF(Pc pc) {
+    const object result = take(pc[2].slot());
+    const Pc next = opRETURNP(pc);
+    store(next[-1].value(), result);
+    return next;
+}
+
+}  // namespace executor

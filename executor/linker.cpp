@@ -1,0 +1,181 @@
+// Turns the front end's tables into slots and linked code.
+#include <algorithm>
+#include <deque>
+
+#include "executor/dispatch.h"
+#include "executor/execute.h"
+
+namespace executor {
+namespace {
+
+using frontend::SymTab;
+
+// By symbol: a Slot, or for a routine its LinkedRoutine.
+std::vector<Word> homes;
+
+// A deque never moves its items.
+std::deque<LinkedRoutine> routines;
+std::deque<Slot> file_level_slots;
+std::deque<SubscriptPath> paths;
+
+// One instruction of the IL.
+struct Instruction {
+    const std::int32_t* words;
+
+    Opcode opcode() const { return static_cast<Opcode>(words[0]); }
+    std::string_view layout() const { return op_operands[opcode()]; }
+    Instruction next() const { return {words + length()}; }
+    std::int32_t last_word() const { return words[length() - 1]; }
+
+    int length() const {
+        if (opcode() == PROC) return linked(words[1]).call_length;
+        return 1 + static_cast<int>(layout().size()) + (layout().starts_with('n') ? words[1] - 1 : 0);
+    }
+
+    // The layout's letter for a word, where the opcode is word 0.
+    char kind(int word) const {
+        if (opcode() == PROC && word > 1) return word < 2 + linked(words[1]).arg_count ? 'v' : 't';
+        if (layout().starts_with('n') && word > 1) return word < 2 + words[1] ? 'v' : 't';
+        return layout()[static_cast<std::size_t>(word - 1)];
+    }
+};
+
+bool is_temporary(symtab_index symbol) { return SymTab[symbol].mode == frontend::MODE_TEMP; }
+
+bool is_subscript(Instruction instruction) {
+    return instruction.opcode() == RHS_SUBS || instruction.opcode() == RHS_SUBS_CHECK;
+}
+
+bool starts_path(Opcode opcode) { return opcode == LHS_SUBS1 || opcode == LHS_SUBS1_COPY; }
+
+// An assignment is a statement, so one activation never has two paths under way.
+std::size_t longest_path(std::span<const std::int32_t> code) {
+    std::size_t longest = 0;
+    std::size_t current = 0;
+    for (Instruction at{code.data()}; at.words != code.data() + code.size(); at = at.next()) {
+        if (starts_path(at.opcode())) current = 1;
+        if (at.opcode() == LHS_SUBS) ++current;
+        longest = std::max(longest, current);
+    }
+    return longest;
+}
+
+LinkedRoutine& declare_routine(symtab_index symbol) {
+    LinkedRoutine& routine = routines.emplace_back();
+    routine.symbol = symbol;
+    routine.arg_count = SymTab[symbol].routine->arg_count;
+    routine.call_length = 2 + routine.arg_count + (routine.is_procedure() ? 0 : 1);
+    return routine;
+}
+
+void give_slots(LinkedRoutine& routine) {
+    const frontend::Routine& source = *routine.entry().routine;
+    std::vector<symtab_index> owned;
+    for (symtab_index s = routine.entry().next; s != 0 && SymTab[s].scope <= frontend::SCOPE_PRIVATE;
+         s = SymTab[s].next) {
+        owned.push_back(s);
+    }
+    routine.private_count = static_cast<int>(owned.size());
+    owned.insert(owned.end(), source.temps.begin(), source.temps.end());
+
+    routine.slots.resize(owned.size() + longest_path(source.code.items));
+    for (std::size_t i = 0; i < owned.size(); ++i) {
+        if (!is_temporary(owned[i])) routine.slots[i].symbol = owned[i];
+        homes[owned[i]] = Word(&routine.slots[i]);
+    }
+}
+
+// Whether a LENGTH stands for $, in which case its temporary is read again before it is set again.
+bool measures_for_subscript(Instruction length, const std::int32_t* end) {
+    const symtab_index measured = length.words[1];
+    if (!is_temporary(measured)) return true;  // a variable is left alone either way
+    if (length.last_word() == measured) return false;
+    for (Instruction at = length.next(); at.words != end; at = at.next()) {
+        for (int word = 1; word < at.length(); ++word) {
+            const char kind = at.kind(word);
+            if (at.words[word] == measured && (kind == 'v' || kind == 't' || kind == 'p')) return kind == 'v';
+        }
+    }
+    return false;
+}
+
+Check check_after(Instruction at, Instruction next) {
+    const Opcode opcode = at.opcode();
+    if (opcode == RHS_SUBS_I || opcode == PLUS_I || opcode == MINUS_I || opcode == PLUS1_I)
+        return Check::IMPLIED;
+    const bool is_check = next.opcode() == INTEGER_CHECK || next.opcode() == ATOM_CHECK;
+    if (!is_check || next.words[1] != at.last_word()) return Check::NONE;
+    return next.opcode() == INTEGER_CHECK ? Check::INTEGER : Check::ATOM;
+}
+
+// A handler that also does the next instruction's work leaves that one in place, so jumps to it still work.
+Word choose_handler(const EntryPoints& points, Instruction at, const std::int32_t* end) {
+    const Instruction next = at.next();
+    if (next.words == end) return points.operation[at.opcode()].front();
+    if (at.opcode() == LENGTH && measures_for_subscript(at, end)) return points.dollar;
+    if (is_subscript(at) && is_subscript(next) && !is_temporary(at.words[1]) &&
+        is_temporary(at.last_word()) && next.words[1] == at.last_word()) {
+        return points.two_subscripts;
+    }
+    return points.operation[at.opcode()][static_cast<std::size_t>(check_after(at, next))];
+}
+
+// Each step of a path gets a record, which the instructions up to the next step refer to.
+void extend_path(Instruction at, Slot* first_subscript) {
+    if (at.opcode() == LHS_SUBS) {
+        const SubscriptPath& shorter = paths.back();
+        paths.push_back({shorter.root, {first_subscript, shorter.subscripts.size() + 1}});
+    } else if (starts_path(at.opcode())) {
+        paths.push_back({&val(at.words[at.opcode() == LHS_SUBS1_COPY ? 4 : 1]), {first_subscript, 1}});
+    }
+}
+
+Word link_operand(const LinkedRoutine& routine, char kind, std::int32_t operand) {
+    switch (kind) {
+    case 'L': return Word(routine.code.data() + (operand - 1));
+    case 'p': return Word(&paths.back());
+    case 'n':
+    case '#': return Word(operand);
+    default: return homes[operand];
+    }
+}
+
+void link_code(const EntryPoints& points, LinkedRoutine& routine) {
+    const frontend::Routine& source = *routine.entry().routine;
+    const std::vector<std::int32_t>& code = source.code.items;
+    Slot* first_subscript = routine.slots.data() + routine.private_count + source.temps.size();
+
+    routine.code.reserve(code.size());
+    const std::int32_t* end = code.data() + code.size();
+    for (Instruction at{code.data()}; at.words != end; at = at.next()) {
+        extend_path(at, first_subscript);
+        routine.code.push_back(choose_handler(points, at, end));
+        for (int word = 1, length = at.length(); word < length; ++word) {
+            routine.code.push_back(link_operand(routine, at.kind(word), at.words[word]));
+        }
+    }
+}
+
+}  // namespace
+
+Slot& val(symtab_index symbol) { return homes[symbol].slot(); }
+LinkedRoutine& linked(symtab_index routine) { return homes[routine].routine(); }
+
+void InitBackEnd() {
+    const EntryPoints points = find_entry_points();
+
+    homes.resize(SymTab.items.size() + 1);
+    for (symtab_index symbol = 1; symbol <= SymTab.length(); ++symbol) {
+        const frontend::symtab_entry& entry = SymTab[symbol];
+        if (entry.routine != nullptr && entry.routine->code.length() > 0)
+            homes[symbol] = Word(&declare_routine(symbol));
+    }
+    std::ranges::for_each(routines, give_slots);
+    for (symtab_index symbol = 1; symbol <= SymTab.length(); ++symbol) {
+        if (homes[symbol].address() != nullptr) continue;
+        homes[symbol] = Word(&file_level_slots.emplace_back(Slot{Ref(SymTab[symbol].value), symbol}));
+    }
+    for (LinkedRoutine& routine : routines) link_code(points, routine);
+}
+
+}  // namespace executor

@@ -1,0 +1,86 @@
+// How handlers use up their operands and deliver their results.
+#pragma once
+
+#include <cmath>
+
+#include "executor/state.h"
+
+// For whatever must become part of the dispatch loop.
+#define QELM_INLINE [[gnu::always_inline]] inline
+
+namespace executor {
+
+QELM_INLINE bool is_unassigned(object x) {
+    return x == NOVALUE_WORD || (is_double(x) && double_block(x)->value == frontend::NOVALUE_NUMBER);
+}
+
+QELM_INLINE bool is_unshared_double(object x) { return is_double(x) && ref_count(x) == 1; }
+
+// A reference to an operand's value. A temporary hands over its own.
+QELM_INLINE object take(Slot& operand) {
+    const object x = operand.value;
+    if (!is_counted(x)) return x;
+    if (operand.is_temporary()) {
+        operand.value = NOVALUE_WORD;
+    } else {
+        ++ref_count(x);
+    }
+    return x;
+}
+
+// After the last use of an operand that was only read.
+QELM_INLINE void discard(Slot& operand) {
+    if (operand.is_temporary() && is_sequence(operand.value)) store(operand.value, NOVALUE_WORD);
+}
+
+// Discards the operands from `first` up to the target word, once the result is stored. The target may be
+// one of them.
+QELM_INLINE void discard_operands(Pc first, Pc target) {
+    for (Pc operand = first; operand != target; ++operand) {
+        if (&operand->slot() != &target->slot()) discard(operand->slot());
+    }
+}
+
+// Ends an instruction of this many operands and a target. Takes over the result's reference.
+template <int Operands>
+QELM_INLINE Pc deliver(Pc pc, object result) {
+    const Pc target = pc + Operands + 1;
+    store(target->value(), result);
+    discard_operands(pc + 1, target);
+    return target + 1;
+}
+
+QELM_INLINE void store_integer(object& place, object n) {
+    const object old = std::exchange(place, n);
+    if (is_counted(old)) [[unlikely]]
+        DeRef1(old);
+}
+
+QELM_INLINE void store_double(object& place, double value) {
+    if (is_unshared_double(place)) [[likely]] {
+        double_block(place)->value = value;
+    } else {
+        store(place, NewDouble(value));
+    }
+}
+
+// Gives a place the value of a double that stays where it is. A not-a-number equals only its own block,
+// so that one is always shared.
+QELM_INLINE void assign_double(object& place, object d) {
+    const double value = double_block(d)->value;
+    if (is_unshared_double(place) && !std::isnan(value)) {
+        double_block(place)->value = value;
+    } else {
+        store(place, Ref(d));
+    }
+}
+
+QELM_INLINE void assign_atom(object& place, object atom) {
+    if (is_integer(atom)) [[likely]] {
+        store_integer(place, atom);
+    } else {
+        assign_double(place, atom);
+    }
+}
+
+}  // namespace executor

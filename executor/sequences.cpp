@@ -1,0 +1,130 @@
+// The handlers that build, join and slice sequences.
+#include "runtime/sequences.h"
+
+#include <algorithm>
+
+#include "executor/bounds.h"
+#include "executor/handlers.h"
+
+namespace executor {
+namespace {
+
+// The element that the instruction at pc is about to replace with `result`, provided that it can be
+// reached without an error and that nothing else can see it, not even one of the other operands.
+object* element_to_be_replaced(Pc pc, const Slot& result, std::span<const object> operands) {
+    const Opcode opcode = opcode_at(pc);
+    const bool nested = opcode == PASSIGN_SUBS;
+    if (!nested && opcode != ASSIGN_SUBS && opcode != ASSIGN_SUBS_CHECK) return nullptr;
+    if (!result.is_temporary() || &pc[3].slot() != &result) return nullptr;
+
+    const SubscriptPath path = nested ? pc[1].path() : SubscriptPath{&pc[1].slot(), {}};
+    object* place = &path.root->value;
+    if (std::ranges::find(operands, *place) != operands.end()) return nullptr;
+    const auto descend = [&place](const Slot& subscript) {
+        if (!is_plain_subscript(*place, subscript.value) || ref_count(*place) != 1) return false;
+        place = sequence_block(*place)->base + subscript.value;
+        return true;
+    };
+    return std::ranges::all_of(path.subscripts, descend) && descend(pc[2].slot()) ? place : nullptr;
+}
+
+// Has build(place) make the result from the value in `source`, choosing the place so that the library can
+// work on that value where it lies. In s[i] = append(s[i], x) the old element gives way early for that.
+void rebuild(Slot& source, Pc target, std::span<const object> operands, auto build) {
+    if (!source.is_temporary()) return build(&target->value());
+    if (is_sequence(source.value) && ref_count(source.value) == 2) {
+        object* replaced = element_to_be_replaced(target + 1, target->slot(), operands);
+        if (replaced != nullptr && *replaced == source.value) store(*replaced, 0);
+    }
+    build(&source.value);
+    store(target->value(), take(source));
+}
+
+using Grower = void (*)(object*, object, object);
+
+Pc add_element(Pc pc, Grower grow, Slot& sequence, Slot& element) {
+    const object s = sequence.value;
+    const object x = take(element);
+    rebuild(sequence, pc + 3, {}, [=](object* place) { grow(place, s, x); });
+    return pc + 4;
+}
+
+// The pieces' values stand last first, and their words from `first_word` up to the target.
+Pc join(std::span<const object> pieces, Slot& leftmost, Pc first_word, Pc target) {
+    rebuild(leftmost, target, pieces, [=](object* place) { Concat_N(place, pieces); });
+    discard_operands(first_word, target);
+    return target + 1;
+}
+
+// ASSIGN_SLICE target lower upper value
+template <Target kind>
+Pc assign_slice(Pc pc) {
+    const Owned v(take(pc[4].slot()));
+    object& place = target_place<kind>(pc);
+    const Slice slice = check_slice(pc, place, pc[2].value(), pc[3].value(), v);
+    AssignSlice(&place, slice.start, slice.end, v);
+    return pc + 5;
+}
+
+// ASSIGN_OP_SLICE target lower upper result
+template <Target kind>
+Pc var_slice(Pc pc) {
+    const object x = var_subs<kind>(pc);
+    check_slice_start(pc, x, pc[2].value());
+    const Slice slice = check_slice(pc, x, pc[2].value(), pc[3].value());
+    RHS_Slice(&pc[4].value(), x, slice.start, slice.end);
+    return pc + 5;
+}
+
+Pc braces(Pc last_first, int count) {
+    SequenceBlock* block = NewS1(count);
+    for (int i = 0; i < count; ++i) first_slot(block)[i] = take(last_first[count - 1 - i].slot());
+    store(last_first[count].value(), to_object(block));
+    return last_first + count + 1;
+}
+
+}  // namespace
+
+Pc opRIGHT_BRACE(Pc pc) { return braces(pc + 2, pc[1].number()); }
+Pc opRIGHT_BRACE_2(Pc pc) { return braces(pc + 1, 2); }
+
+Pc opAPPEND(Pc pc) {
+    if (is_atom(pc[1].value())) RTFatal(pc, "first argument of append must be a sequence");
+    return add_element(pc, Append, pc[1].slot(), pc[2].slot());
+}
+
+Pc opPREPEND(Pc pc) {
+    if (is_atom(pc[1].value())) RTFatal(pc, "first argument of prepend must be a sequence");
+    return add_element(pc, Prepend, pc[1].slot(), pc[2].slot());
+}
+
+Pc opCONCAT(Pc pc) {
+    const object x = pc[1].value();
+    const object y = pc[2].value();
+    if (is_sequence(x) && is_atom(y)) return add_element(pc, Append, pc[1].slot(), pc[2].slot());
+    if (is_atom(x) && is_sequence(y)) return add_element(pc, Prepend, pc[2].slot(), pc[1].slot());
+    const object pieces[] = {y, x};
+    return join(pieces, pc[1].slot(), pc + 1, pc + 3);
+}
+
+Pc opCONCAT_N(Pc pc) {
+    static std::vector<object> pieces;
+    const Pc target = pc + 2 + pc[1].number();
+    pieces.clear();
+    for (Pc piece = pc + 2; piece != target; ++piece) pieces.push_back(piece->value());
+    return join(pieces, target[-1].slot(), pc + 2, target);
+}
+
+Pc opRHS_SLICE(Pc pc) {
+    const object x = pc[1].value();
+    const Slice slice = check_slice(pc, x, pc[2].value(), pc[3].value());
+    rebuild(pc[1].slot(), pc + 4, {}, [=](object* place) { RHS_Slice(place, x, slice.start, slice.end); });
+    return pc + 5;
+}
+
+Pc opASSIGN_SLICE(Pc pc) { return assign_slice<Target::VARIABLE>(pc); }
+Pc opPASSIGN_SLICE(Pc pc) { return assign_slice<Target::PATH>(pc); }
+Pc opASSIGN_OP_SLICE(Pc pc) { return var_slice<Target::VARIABLE>(pc); }
+Pc opPASSIGN_OP_SLICE(Pc pc) { return var_slice<Target::PATH>(pc); }
+
+}  // namespace executor
