@@ -1,8 +1,6 @@
 // The colour of each thing that the editor draws.
 #pragma once
 
-#include <array>
-
 #include "stdlib/graphics.h"
 
 namespace editor {
@@ -19,8 +17,8 @@ constexpr int STRING_TEXT_COLOR = stdlib::GREEN;
 constexpr int COMMENT_COLOR = stdlib::RED;
 
 // By depth of nesting, outermost first.
-constexpr std::array BRACKET_COLOR = {PLAIN_TEXT_COLOR,    stdlib::YELLOW,     stdlib::BRIGHT_WHITE,
-                                      stdlib::BRIGHT_BLUE, stdlib::BRIGHT_RED, stdlib::BRIGHT_CYAN,
-                                      stdlib::BRIGHT_GREEN};
+constexpr int BRACKET_COLOR[] = {PLAIN_TEXT_COLOR,    stdlib::YELLOW,     stdlib::BRIGHT_WHITE,
+                                 stdlib::BRIGHT_BLUE, stdlib::BRIGHT_RED, stdlib::BRIGHT_CYAN,
+                                 stdlib::BRIGHT_GREEN};
 
 }  // namespace editor
