@@ -33,7 +33,7 @@ int fatal_errors = 0;
 
 void show_error(std::string_view message) {
     if (crash_msg && !crash_routines_started) {
-        report_output(*crash_msg);
+        report_output(crash_msg->c_str());
         return;
     }
     for (const std::string_view text :
