@@ -1,0 +1,38 @@
+"""Opening, editing, saving and running a program, on every platform."""
+
+import unittest
+
+import interpreter
+from driving import EditorTest
+
+# The Windows editor sets this size for itself, and the Linux one ends without a prompt at the other.
+SIZE = (43, 80) if interpreter.WINDOWS else (24, 80)
+
+# Each shell would make several words of this name, or put something else in its place.
+NAME = "-a b&c;%os%'$0.qx"
+
+
+class Cycle(EditorTest):
+    def test_a_program_is_edited_saved_run_and_its_error_shown(self):
+        # A Ctrl-Z in a comment: a Windows stream in text mode would end there.
+        tail = "? 1 / 0\n-- \x1a\n-- last\n" if interpreter.WINDOWS else "? 1 / 0\n"
+        editor = self.edit(NAME, interpreter.native_lines("integer f\n" + tail), size=SIZE)
+        editor.wait_for_line(3, "? 1 / 0")
+
+        added = 'f = open("ran", "w") close(f)'
+        editor.press("End", "Enter")
+        editor.type(added + "x")
+        editor.press("BSpace")
+        editor.wait_for_text(["integer f", added, "? 1 / 0"])
+
+        editor.menu("e")
+        editor.wait_until((editor.directory / "ran").exists, "the program to run")
+        editor.press_until(lambda: editor.line(1) == "attempt to divide by 0", "the message", ["Enter"])
+        self.assertEqual(editor.file(NAME), interpreter.native_lines(f"integer f\n{added}\n{tail}"))
+
+        # One Enter too many may have changed the text.
+        editor.menu("qy")
+        self.assertEqual(editor.wait_for_exit(), 0)
+
+
+unittest.main()

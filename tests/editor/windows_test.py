@@ -1,0 +1,69 @@
+"""Several windows, on one buffer and on several."""
+
+import unittest
+
+from driving import HINT, EditorTest, numbered
+
+
+def top_lines(editor):
+    return [number for number, line in enumerate(editor.lines(), 1) if line.endswith(HINT)]
+
+
+class Windows(EditorTest):
+    def test_a_change_shows_in_another_window_when_that_becomes_current(self):
+        editor = self.edit("a.txt", numbered(3), size=(25, 80))
+        editor.press("C-b")
+        editor.menu("c\x1bc")
+        editor.wait_for_title("F3: a.txt", line=17)
+        self.assertEqual(top_lines(editor), [1, 9, 17])
+
+        editor.press("C-d", "End", "x")
+        editor.wait_for_text(["line 1", "line 2x", ""], first=18)
+        self.assertEqual(editor.lines()[1:4], ["line 1", "line 2", "line 3"])
+        editor.press("F1")
+        editor.wait_for_text(["line 1", "line 2x", ""])
+        editor.wait_for_cursor(3, 1)
+        editor.type("\x1b[13~")
+        editor.wait_for_cursor(19, 8)
+        editor.press("F4")
+        editor.wait_for_line(17, "F4 is not an active window")
+
+    def test_text_moves_between_files_and_only_the_last_view_asks_about_changes(self):
+        editor = self.edit("a.txt", "moved\nstays\n", {"b.txt": "other\n"})
+        editor.press("C-d")
+        editor.menu("c\x1bnb.txt\n")
+        editor.wait_for_title("F2: b.txt", line=13)
+        editor.press("IC")
+        editor.menu("w\x1bc\x1bq\x1bq")
+        editor.wait_for_line(1, "quit without saving changes?")
+        editor.type("n")
+        self.assertEqual(editor.save_and_leave("a.txt"), "stays\n")
+        self.assertEqual(editor.file("b.txt"), "moved\nother\n")
+
+    def test_help_with_ten_windows_touches_nothing(self):
+        editor = self.edit("a.txt", "", {"doc/ed.doc": "help\n"}, environment={"QLDIR": "."})
+        editor.type("\x1bc" * 10 + "\x1bnb.txt\n")
+        editor.wait_for_title("F10: b.txt <new file>", line=22)
+        editor.type("precious\x1bhe\x1b\n")
+        editor.wait_for_text(["b.txt line 1 of 1, column 9 of 8, modified", "precious"], first=22)
+        self.assertFalse((editor.directory / "b.txt").exists())
+
+    def test_every_window_has_a_line_of_text(self):
+        editor = self.edit("a.txt", "", size=(5, 80))
+        editor.type("\x1bc" * 3 + "x")
+        editor.wait_for_line(4, "x")
+        editor.press("F3")
+        editor.wait_for_line(3, "F3 is not an active window")
+
+    def test_the_lines_command_takes_the_size_of_a_resized_terminal(self):
+        editor = self.edit("a.txt", "x" * 60 + "\n")
+        editor.menu("c")
+        editor.wait_for_title("F2: a.txt", line=13)
+        editor.resize((10, 50))
+        editor.menu("l1\n")
+        editor.wait_for_title("F2: a.txt", line=6)
+        editor.press("End")
+        editor.wait_for_cursor(7, 49)
+
+
+unittest.main()
