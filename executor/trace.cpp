@@ -43,8 +43,9 @@ void record(Pc pc) {
         move_to(0, SEEK_SET);
     }
     const frontend::SourceLine& line = frontend::slist[pc[1].number()];
+    const std::string& source = frontend::traced_text[pc[1].number()];
     const std::string name(frontend::name_ext(frontend::file_name[line.file]).substr(0, NAME_WIDTH));
-    one_trace_line(name + ":" + std::to_string(line.line) + "\t" + std::string(line.text));
+    one_trace_line(name + ":" + std::to_string(line.line) + "\t" + source);
     for (const std::string_view text : TRAILER) one_trace_line(text);
     move_to(-RECORD_BYTES * static_cast<int>(std::size(TRAILER)), SEEK_CUR);
 }

@@ -53,7 +53,9 @@ void StartSourceLine(bool sline) {
     if (LineTable.length() > lines_before) return;
     LineTable.items.resize(static_cast<std::size_t>(lines_before), LINE_WITHOUT_CODE);
     LineTable.append(Code.length());
-    if (sline && first_on_line && options.marks_lines()) emit_op(STARTLINE, gline_number);
+    if (!sline || !first_on_line || !options.marks_lines()) return;
+    keep_line_for_trace();
+    emit_op(STARTLINE, gline_number);
 }
 
 void CreateTopLevel() {

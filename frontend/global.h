@@ -96,12 +96,12 @@ struct symtab_entry {
 struct SourceLine {
     int line;  // within its file
     int file;
-    std::string_view text;  // kept only under the trace and profile options
 };
 
 extern Numbered<symtab_entry> SymTab;
 extern symtab_index TopLevelSub;  // owns the top-level code of all files; the program's names follow it
 extern Numbered<SourceLine> slist;
+extern Numbered<std::string> traced_text;  // by position in slist, for the lines that have a STARTLINE
 extern Numbered<std::string> file_name;
 extern std::string qldir;
 

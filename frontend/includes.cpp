@@ -30,7 +30,7 @@ struct Include {
 struct IncludeFrame {
     int current_file_no;
     int line_number;
-    std::span<char> src_file;
+    SourceFile src_file;
     std::string_view line;
     const char* bp;
     symtab_index file_start_sym;
@@ -51,7 +51,7 @@ std::string read_path(std::string_view what) {
             path += c == '\\' ? EscapeChar() : c;
         }
     } else {
-        path = read_while([](char c) { return !is_blank(c) && c != '\n'; });
+        path = read_while(is_in_word);
     }
     if (path.empty()) CompileErr({what, " is missing"});
     return path;
@@ -135,13 +135,11 @@ void enter_file(std::string name) {
     std::FILE* stream = path_open(name);
     if (IncludeStk.size() == MAX_INCLUDE_DEPTH) CompileErr("includes are nested too deeply");
     if (current_file_no > MAX_INCLUDING_FILE) CompileErr("program includes too many files");
-    IncludeStk.push_back({current_file_no, line_number, src_file, ThisLine, bp, file_start_sym, options,
-                          std::exchange(pending, {})});
+    IncludeStk.push_back({current_file_no, line_number, std::move(src_file), ThisLine, bp, file_start_sym,
+                          options, std::exchange(pending, {})});
     current_file_no = file_name.append(std::move(name));
     file_start_sym = last_sym;
-    line_number = 0;
-    src_file = load_source(stream);
-    std::fclose(stream);
+    start_source(stream);
 }
 
 void IncludePush() {
@@ -169,10 +167,11 @@ void next_line() {
 bool IncludePop() {
     HideLocals();
     if (IncludeStk.empty()) return false;
-    const IncludeFrame& frame = IncludeStk.back();
+    std::fclose(src_file.stream);
+    IncludeFrame& frame = IncludeStk.back();
     current_file_no = frame.current_file_no;
     line_number = frame.line_number;
-    src_file = frame.src_file;
+    src_file = std::move(frame.src_file);
     ThisLine = frame.line;
     bp = frame.bp;
     file_start_sym = frame.file_start_sym;

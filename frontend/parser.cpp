@@ -78,10 +78,9 @@ void parser() {
 void compile(std::FILE* main_file) {
     InitSymTab();
     CreateTopLevel();
-    src_file = load_source(main_file);
+    start_source(main_file);
     parser();
-    // What follows an END_OF_FILE_CHAR is no source, and is left for the program to read.
-    if (!src_file.empty()) std::fseek(main_file, -static_cast<long>(src_file.size()), SEEK_CUR);
+    unread_rest();  // what follows an END_OF_FILE_CHAR is left for the program to read
 }
 
 }  // namespace frontend

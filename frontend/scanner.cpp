@@ -22,22 +22,37 @@ enum CharClass {
     LEX_SINGLE_QUOTE = -5,
     LEX_NEWLINE = -6,
     LEX_DIGIT = -7,
-    LEX_BLANK = -8,
     LEX_BUILTIN_BYTE = -9,
     LEX_KEYWORD_BYTE = -10,
     LEX_NUMBER_SIGN = -11,
 };
 
 constexpr std::pair<char, int> single_characters[] = {
-    {' ', LEX_BLANK},         {'\t', LEX_BLANK},          {'\n', LEX_NEWLINE},
-    {'.', LEX_DOT},           {'"', LEX_DOUBLE_QUOTE},    {'\'', LEX_SINGLE_QUOTE},
-    {'#', LEX_NUMBER_SIGN},   {':', TOKEN_COLON},         {'$', TOKEN_DOLLAR},
-    {'!', TOKEN_BANG},        {'<', TOKEN_LESS},          {'=', TOKEN_EQUALS},
-    {'>', TOKEN_GREATER},     {'-', TOKEN_MINUS},         {'+', TOKEN_PLUS},
-    {'*', TOKEN_MULTIPLY},    {'/', TOKEN_DIVIDE},        {'&', TOKEN_CONCAT},
-    {'{', TOKEN_LEFT_BRACE},  {'}', TOKEN_RIGHT_BRACE},   {'(', TOKEN_LEFT_ROUND},
-    {')', TOKEN_RIGHT_ROUND}, {'[', TOKEN_LEFT_SQUARE},   {']', TOKEN_RIGHT_SQUARE},
-    {',', TOKEN_COMMA},       {'?', TOKEN_QUESTION_MARK}, {END_OF_FILE_CHAR, TOKEN_END_OF_FILE},
+    {'\n', LEX_NEWLINE},
+    {'.', LEX_DOT},
+    {'"', LEX_DOUBLE_QUOTE},
+    {'\'', LEX_SINGLE_QUOTE},
+    {'#', LEX_NUMBER_SIGN},
+    {':', TOKEN_COLON},
+    {'$', TOKEN_DOLLAR},
+    {'!', TOKEN_BANG},
+    {'<', TOKEN_LESS},
+    {'=', TOKEN_EQUALS},
+    {'>', TOKEN_GREATER},
+    {'-', TOKEN_MINUS},
+    {'+', TOKEN_PLUS},
+    {'*', TOKEN_MULTIPLY},
+    {'/', TOKEN_DIVIDE},
+    {'&', TOKEN_CONCAT},
+    {'{', TOKEN_LEFT_BRACE},
+    {'}', TOKEN_RIGHT_BRACE},
+    {'(', TOKEN_LEFT_ROUND},
+    {')', TOKEN_RIGHT_ROUND},
+    {'[', TOKEN_LEFT_SQUARE},
+    {']', TOKEN_RIGHT_SQUARE},
+    {',', TOKEN_COMMA},
+    {'?', TOKEN_QUESTION_MARK},
+    {END_OF_FILE_CHAR, TOKEN_END_OF_FILE},
 };
 
 constexpr auto char_class = [] {
@@ -116,9 +131,9 @@ Token sign_or_with_equals(TokenKind alone, TokenKind with_equals) {
 
 Token Scanner() {
     for (;;) {
+        skip_blanks();
         const auto byte = static_cast<unsigned char>(getch());
         switch (const int its_class = char_class[byte]) {
-        case LEX_BLANK: continue;
         case LEX_NEWLINE: break;
         case LEX_LETTER: ungetch(); return scan_name();
         case LEX_DOT:
@@ -150,7 +165,7 @@ Token Scanner() {
 
 std::string_view StringToken() {
     skip_blanks();
-    const std::string_view word = read_while([](char c) { return !is_blank(c) && !ends_line(c); });
+    const std::string_view word = read_while([](char c) { return is_in_word(c) && c != END_OF_FILE_CHAR; });
     const std::size_t comment = word.find("--");
     if (comment != std::string_view::npos && is_blank(*bp)) bp = &ThisLine.back();
     return word.substr(0, comment);

@@ -1,13 +1,12 @@
 #include "frontend/source.h"
 
-#include <vector>
+#include <algorithm>
 
 #include "frontend/global.h"
-#include "frontend/options.h"
 
 namespace frontend {
 
-std::span<char> src_file;
+SourceFile src_file;
 int current_file_no = MAIN_FILE;
 int line_number;
 int gline_number;
@@ -16,24 +15,64 @@ const char* bp;
 
 namespace {
 
-constexpr std::size_t READ_BLOCK = 8192;
+constexpr std::size_t READ_BLOCK = 16384;
 constexpr char END_OF_FILE_LINE[] = {END_OF_FILE_CHAR, '\n'};
 
-std::vector<std::vector<char>> sources;
-
-// A line that ends in CR LF gets two line feeds, and the scanner stops at the first.
-std::string_view take_line() {
-    const std::size_t line_feed = std::string_view(src_file.data(), src_file.size()).find('\n');
-    const bool terminated = line_feed != std::string_view::npos;
-    const std::span<char> line = terminated ? src_file.first(line_feed + 1) : src_file;
-    src_file = src_file.subspan(line.size());
-    if (line.size() > 1 && line[line.size() - 2] == '\r') line[line.size() - 2] = '\n';
-    return {line.data(), terminated ? line.size() : line.size() + 1};
+std::string_view unread_text() {
+    return std::string_view(src_file.buffer.data(), src_file.buffer.size()).substr(src_file.next);
 }
 
-void AppendSourceLine() {
-    const std::string_view text = options.marks_lines() ? ThisLine.substr(0, ThisLine.size() - 1) : "";
-    gline_number = slist.append({line_number, current_file_no, text});
+// Drops the lines that are done with. False at the end of the file.
+bool read_block() {
+    std::vector<char>& buffer = src_file.buffer;
+    buffer.erase(buffer.begin(),
+                 buffer.begin() + static_cast<std::ptrdiff_t>(std::exchange(src_file.next, 0)));
+    const std::size_t kept = buffer.size();
+    buffer.resize(kept + READ_BLOCK);
+    buffer.resize(kept + std::fread(&buffer[kept], 1, READ_BLOCK, src_file.stream));
+    return buffer.size() > kept;
+}
+
+// Reads until the next line is in the buffer. Its length counts its line feed, if it has one.
+std::size_t fetch_line() {
+    std::size_t searched = 0;
+    do {
+        const std::size_t line_feed = unread_text().find('\n', searched);
+        if (line_feed != std::string_view::npos) return line_feed + 1;
+        searched = unread_text().size();
+    } while (read_block());
+    return searched;
+}
+
+// A line that ends in CR LF gets two line feeds, and the scanner stops at the first.
+std::string_view take_line(std::size_t length) {
+    std::vector<char>& buffer = src_file.buffer;
+    const std::size_t start = src_file.next;
+    if (length > 1 && buffer[start + length - 2] == '\r') buffer[start + length - 2] = '\n';
+    if (buffer[start + length - 1] != '\n') {
+        buffer.push_back('\n');
+        ++length;
+    }
+    src_file.next += length;
+    return {&buffer[start], length};
+}
+
+// 0 for a stream that cannot tell, such as a pipe.
+std::size_t bytes_ahead(std::FILE* stream) {
+    const long start = std::ftell(stream);
+    if (start < 0 || std::fseek(stream, 0, SEEK_END) != 0) return 0;
+    const long end = std::ftell(stream);
+    std::fseek(stream, start, SEEK_SET);
+    return static_cast<std::size_t>(std::max(end - start, 0L));
+}
+
+// Room that is never used costs nothing, but a table that outgrows its room touches its memory twice.
+template <typename Entry>
+void make_room(std::vector<Entry>& table, std::size_t source_bytes) {
+    constexpr std::size_t BYTES_PER_ENTRY = 4;
+    constexpr std::size_t LARGEST_GUESS = 1 << 20;
+    const std::size_t wanted = table.size() + std::min(source_bytes / BYTES_PER_ENTRY, LARGEST_GUESS);
+    if (wanted > table.capacity()) table.reserve(std::max(wanted, 2 * table.capacity()));
 }
 
 }  // namespace
@@ -43,23 +82,32 @@ bool is_readable(std::FILE* stream) {
     return std::ferror(stream) == 0;
 }
 
-std::span<char> load_source(std::FILE* stream) {
-    std::vector<char>& text = sources.emplace_back();
-    std::size_t size = 0;
-    while (size == text.size()) {
-        text.resize(size + READ_BLOCK);
-        size += std::fread(&text[size], 1, READ_BLOCK, stream);
-    }
-    if (std::ferror(stream) != 0) CompileErr({"can't read ", file_name[current_file_no]});
-    text[size] = '\n';  // for a last line that has none
-    return {text.data(), size};
+void start_source(std::FILE* stream) {
+    src_file = {stream, {}};
+    line_number = 0;
+    const std::size_t size = bytes_ahead(stream);
+    make_room(slist.items, size);
+    make_room(SymTab.items, size);
+}
+
+void unread_rest() {
+    if (!unread_text().empty())
+        std::fseek(src_file.stream, -static_cast<long>(unread_text().size()), SEEK_CUR);
 }
 
 void read_line() {
     ++line_number;
-    ThisLine = src_file.empty() ? std::string_view(END_OF_FILE_LINE, sizeof END_OF_FILE_LINE) : take_line();
+    const std::size_t length = fetch_line();
+    ThisLine = length == 0 ? std::string_view(END_OF_FILE_LINE, sizeof END_OF_FILE_LINE) : take_line(length);
     bp = ThisLine.data();
-    AppendSourceLine();
+    if (length == 0 && std::ferror(src_file.stream) != 0)
+        CompileErr({"can't read ", file_name[current_file_no]});
+    gline_number = slist.append({line_number, current_file_no});
+}
+
+void keep_line_for_trace() {
+    traced_text.items.resize(slist.items.size());
+    traced_text[gline_number] = ThisLine.substr(0, ThisLine.size() - 1);
 }
 
 }  // namespace frontend

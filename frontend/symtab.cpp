@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ranges>
+#include <span>
 
 #include "frontend/error.h"
 #include "frontend/keylist.h"
@@ -36,6 +37,19 @@ void double_buckets() {
     }
     buckets.assign(2 * buckets.size(), 0);
     for (const symtab_index s : std::views::reverse(names)) link_first(s);
+}
+
+// Names are short and never released, so they are packed into blocks.
+std::string_view lasting_copy(std::string_view name) {
+    constexpr std::size_t BLOCK_SIZE = 4096;
+    static std::span<char> room;
+    if (name.size() > room.size()) {
+        const std::size_t size = std::max(name.size(), BLOCK_SIZE);
+        room = {new char[size], size};
+    }
+    const std::string_view copy(room.data(), name.copy(room.data(), name.size()));
+    room = room.subspan(name.size());
+    return copy;
 }
 
 symtab_index new_visible_name(std::string_view name, Scope scope, TokenKind token) {
@@ -149,7 +163,7 @@ Token keyfind(std::string_view name, int file) {
         }
     }
     if (foreign_global != 0 && failure != SCOPE_AMBIGUOUS) return token_of(foreign_global);
-    return token_of(new_visible_name(name, failure, TOKEN_VARIABLE));
+    return token_of(new_visible_name(lasting_copy(name), failure, TOKEN_VARIABLE));
 }
 
 std::vector<symtab_index> dup_globals(symtab_index ambiguous) {

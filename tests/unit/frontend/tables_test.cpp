@@ -101,8 +101,18 @@ TEST(LineTables, TellWhereEachLineBegins) {
 TEST(SourceLines, KeepTheirTextOnlyForTheTrace) {
     const auto lines = [] {
         std::string text;
-        for (int n = 9; n <= slist.length(); ++n) text += "[" + std::string(slist[n].text) + "]";
+        for (int n = 9; n <= traced_text.length(); ++n) text += "[" + traced_text[n] + "]";
         return text;
     };
-    expect_compiled("with trace\n? 1\r\nwith profile\n ? 2", lines, "[][? 1\n][with profile][ ? 2][\x1A]");
+    expect_compiled("with trace\n? 1\r\nwith profile\n ? 2", lines, "[][? 1\n][][ ? 2]");
+}
+
+TEST(SourceLines, MayBeLongerThanABlockAndEndAnywhereInOne) {
+    const auto lines_and_prints = [] {
+        const Routine& top = *SymTab[TopLevelSub].routine;
+        constexpr int PRINT_LENGTH = 3;
+        return numbers({slist.length(), (top.code.length() - top.line_table[9]) / PRINT_LENGTH});
+    };
+    const std::string source = for_each_number(1, 5000, "? #\r\n") + for_each_number(1, 8000, " ? #");
+    expect_compiled(source, lines_and_prints, "5010 13000");
 }
