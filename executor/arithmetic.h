@@ -66,11 +66,16 @@ QELM_INLINE Pc arithmetic(Pc pc) {
                                         : "attempt to divide by 0");
         }
     }
-    if (is_integer(x) && is_integer(y) && stays_integer<Op>(x, y)) [[likely]] {
+    if (both_integers(x, y) && usually(stays_integer<Op>(x, y))) {
         store_integer(pc[3].value(), integer_result<Op>(x, y));
         return after_integer<check>(pc + 4);
     }
-    if (is_atom(x) && is_atom(y)) [[likely]] {
+    // The same twice, so that the compiler makes a version that need not ask each operand's kind again.
+    if (Constant == 0 && both_doubles(x, y)) {
+        store_double(pc[3].value(), double_result<Op>(x, y));
+        return after_double<check>(pc + 4);
+    }
+    if (usually(is_atom(x)) && usually(is_atom(y))) {
         store_double(pc[3].value(), double_result<Op>(x, y));
         return after_double<check>(pc + 4);
     }
@@ -109,9 +114,12 @@ template <Opcode Op>
 QELM_INLINE Pc binary(Pc pc) {
     const object x = pc[1].value();
     const object y = pc[2].value();
-    if (!is_integer(x) || !is_integer(y)) [[unlikely]]
-        return general_binary(pc, Op);
-    store(pc[3].value(), operator_of<Op>.integers(x, y));
+    if (both_integers(x, y)) {
+        store(pc[3].value(), operator_of<Op>.integers(x, y));
+        return pc + 4;
+    }
+    if (is_sequence(x) || is_sequence(y)) return general_binary(pc, Op);
+    store(pc[3].value(), operator_of<Op>.doubles(number(x), number(y)));
     return pc + 4;
 }
 

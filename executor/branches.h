@@ -36,8 +36,7 @@ template <Opcode Op>
 QELM_INLINE Pc jump_unless(Pc pc) {
     const object x = pc[1].value();
     const object y = pc[2].value();
-    if (is_integer(x) && is_integer(y)) [[likely]]
-        return jump_if<4>(!operator_of<Op>.integers(x, y), pc);
+    if (both_integers(x, y)) return jump_if<4>(!operator_of<Op>.integers(x, y), pc);
     if (Op == EQUALS) return jump_unless_equal(pc);
     if (is_sequence(x) || is_sequence(y)) condition_is_no_atom(pc);
     return jump_if<4>(!operator_of<Op>.doubles(number(x), number(y)), pc);

@@ -5,16 +5,21 @@
 
 #include "executor/state.h"
 
-// For whatever must become part of the dispatch loop.
-#define QELM_INLINE [[gnu::always_inline]] inline
-
 namespace executor {
+
+// Keeps the common path straight. Unlike [[likely]], it can mark each part of a condition.
+QELM_INLINE bool usually(bool condition) { return __builtin_expect(condition, true); }
+
+QELM_INLINE bool both_integers(object x, object y) {
+    return usually(is_integer(x)) && usually(is_integer(y));
+}
+QELM_INLINE bool both_doubles(object x, object y) { return usually(is_double(x)) && usually(is_double(y)); }
 
 QELM_INLINE bool is_unassigned(object x) {
     return x == NOVALUE_WORD || (is_double(x) && double_block(x)->value == frontend::NOVALUE_NUMBER);
 }
 
-QELM_INLINE bool is_unshared_double(object x) { return is_double(x) && ref_count(x) == 1; }
+QELM_INLINE bool is_unshared_double(object x) { return usually(is_double(x)) && usually(ref_count(x) == 1); }
 
 // A reference to an operand's value. A temporary hands over its own.
 QELM_INLINE object take(Slot& operand) {
@@ -57,7 +62,7 @@ QELM_INLINE void store_integer(object& place, object n) {
 }
 
 QELM_INLINE void store_double(object& place, double value) {
-    if (is_unshared_double(place)) [[likely]] {
+    if (is_unshared_double(place)) {
         double_block(place)->value = value;
     } else {
         store(place, NewDouble(value));
@@ -68,7 +73,7 @@ QELM_INLINE void store_double(object& place, double value) {
 // so that one is always shared.
 QELM_INLINE void assign_double(object& place, object d) {
     const double value = double_block(d)->value;
-    if (is_unshared_double(place) && !std::isnan(value)) {
+    if (is_unshared_double(place) && usually(!std::isnan(value))) {
         double_block(place)->value = value;
     } else {
         store(place, Ref(d));

@@ -7,7 +7,8 @@ namespace executor {
 
 // The common case: x is a sequence, and k an integer within it. No other word passes as k.
 QELM_INLINE bool is_plain_subscript(object x, object k) {
-    return is_sequence(x) && static_cast<std::uint32_t>(k) - 1 < static_cast<std::uint32_t>(length(x));
+    return usually(is_sequence(x)) &&
+           usually(static_cast<std::uint32_t>(k) - 1 < static_cast<std::uint32_t>(length(x)));
 }
 
 // Subscripts that are doubles, shared sequences, and all the errors.
@@ -18,14 +19,13 @@ object& checked_place(Pc pc, object& holder, object k);
 
 // x[k], borrowed.
 QELM_INLINE object element(Pc pc, object x, object k) {
-    if (is_plain_subscript(x, k)) [[likely]]
-        return sequence_block(x)->base[k];
+    if (is_plain_subscript(x, k)) return sequence_block(x)->base[k];
     return checked_element(pc, x, k);
 }
 
 // holder[k], ready to be changed: the holder has the sequence to itself afterwards.
 QELM_INLINE object& place_of(Pc pc, object& holder, object k) {
-    if (is_plain_subscript(holder, k) && ref_count(holder) == 1) [[likely]]
+    if (is_plain_subscript(holder, k) && usually(ref_count(holder) == 1))
         return sequence_block(holder)->base[k];
     return checked_place(pc, holder, k);
 }

@@ -32,7 +32,7 @@ extern std::size_t cache_size;  // 1 for each waiting double, 2 for each block i
 
 DoubleBlock* fresh_double_block();
 
-inline object NewDouble(double value) {
+QELM_INLINE object NewDouble(double value) {
     DoubleBlock* block = nullptr;
     if (d_list != nullptr) [[likely]] {
         block = reinterpret_cast<DoubleBlock*>(std::exchange(d_list, d_list->next));
@@ -46,7 +46,7 @@ inline object NewDouble(double value) {
 }
 
 // An integer where n fits one, else a double.
-inline object make_atom(std::int64_t n) {
+QELM_INLINE object make_atom(std::int64_t n) {
     return fits_integer(n) ? static_cast<object>(n) : NewDouble(static_cast<double>(n));
 }
 

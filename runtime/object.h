@@ -13,10 +13,14 @@
 // A block whose count is 1 may be changed in place by its holder; a shared one is copied first.
 #pragma once
 
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <utility>
+
+// For what must never cost a call, even on a path that the compiler takes to be rare.
+#define QELM_INLINE [[gnu::always_inline]] inline
 
 namespace runtime {
 
@@ -35,7 +39,7 @@ constexpr bool is_counted(object x) { return x < NOVALUE_WORD; }
 constexpr bool is_atom(object x) { return x >= static_cast<object>(DOUBLE_TAG); }
 constexpr bool is_sequence(object x) { return !is_atom(x); }
 constexpr bool is_double(object x) { return is_atom(x) && is_counted(x); }
-constexpr bool fits_integer(std::int64_t n) { return n >= MININT && n <= MAXINT; }
+constexpr bool fits_integer(std::signed_integral auto n) { return n >= MININT && n <= MAXINT; }
 
 // A pointer into the low 4 GB that takes 32 bits on every processor.
 template <typename T>
@@ -94,7 +98,7 @@ inline std::span<object> elements(object s) {
 }
 
 // The value of an atom of either kind.
-inline double number(object atom) { return is_integer(atom) ? atom : double_block(atom)->value; }
+QELM_INLINE double number(object atom) { return is_integer(atom) ? atom : double_block(atom)->value; }
 
 inline std::int32_t& ref_count(object counted) {
     return block_of<std::int32_t>(counted)[offsetof(SequenceBlock, ref) / sizeof(std::int32_t)];
@@ -104,17 +108,17 @@ inline std::int32_t& ref_count(object counted) {
 void de_reference(object counted);
 
 // Takes one more reference to x, and returns x.
-inline object Ref(object x) {
+QELM_INLINE object Ref(object x) {
     if (is_counted(x)) ++ref_count(x);
     return x;
 }
 
-inline void DeRef1(object x) {
+QELM_INLINE void DeRef1(object x) {
     if (is_counted(x) && --ref_count(x) == 0) de_reference(x);
 }
 
 // Puts x into a variable or an element and releases what was there. Takes over x's reference.
-inline void store(object& place, object x) { DeRef1(std::exchange(place, x)); }
+QELM_INLINE void store(object& place, object x) { DeRef1(std::exchange(place, x)); }
 
 // Holds one reference until the end of its scope.
 class Owned {

@@ -27,7 +27,7 @@ template <Opcode Op>
 object over_sequences(object a, object b);
 
 template <Opcode Op>
-[[gnu::always_inline]] inline object apply(object a, object b) {
+QELM_INLINE object apply(object a, object b) {
     constexpr Operator row = operator_of<Op>;
     if (is_integer(a) && is_integer(b)) [[likely]]
         return row.integers(a, b);

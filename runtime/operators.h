@@ -66,7 +66,7 @@ object unary_op(Opcode op, object a);
 
 // The same for two atoms.
 template <Opcode Op>
-object binary_op_a(object a, object b) {
+QELM_INLINE object binary_op_a(object a, object b) {
     constexpr Operator row = operator_of<Op>;
     return is_integer(a) && is_integer(b) ? row.integers(a, b) : row.doubles(number(a), number(b));
 }
