@@ -10,7 +10,6 @@
 #include "runtime/external.h"
 #include "runtime/fatal.h"
 #include "runtime/routine_table.h"
-#include "runtime/stack_guard.h"
 
 namespace runtime {
 namespace {
@@ -24,7 +23,6 @@ constexpr std::size_t STUB_SIZE = 80;
                                                                 Word a4, Word a5, Word a6, Word a7, Word a8,
                                                                 Word a9) {
     if (gameover) return 0;
-    if (stack_is_low()) RTFatal("call-backs are nested too deeply");
 
     const std::array words{a1, a2, a3, a4, a5, a6, a7, a8, a9};
     std::array<object, MAX_CALL_BACK_ARGUMENTS> cells;
@@ -32,7 +30,7 @@ constexpr std::size_t STUB_SIZE = 80;
     std::ranges::transform(std::span(words).first(arguments.size()), arguments.begin(), make_atom32);
 
     const Owned result(call_routine(index, arguments));
-    std::ranges::for_each(arguments, DeRef1);
+    for (const object argument : arguments) DeRef1(argument);
     return get_pos_int("call-back", result);
 }
 

@@ -167,9 +167,7 @@ void check_call(const CRoutine& routine, bool function, object arguments) {
         RTFatal("C routine " + routine.name + "() needs " + std::to_string(needed) +
                 (needed == 1 ? " argument, not " : " arguments, not ") + std::to_string(length(arguments)));
     }
-    if (stack_is_low(needed * sizeof(MachineValue::bits))) {
-        RTFatal("not enough stack space to call " + routine.name + "()");
-    }
+    if (stack_is_low(needed * sizeof(MachineValue::bits))) SpaceMessage();
 }
 
 }  // namespace

@@ -187,7 +187,7 @@ TEST(ExternalRoutines, MoreArgumentsThanTheStackHoldsAreFatal) {
     constexpr std::size_t COUNT = 2'200'000;
     const object routine = foreign("echo", std::vector<object>(COUNT, CT_INT), CT_INT);
     const Owned arguments(make_sequence(std::vector<object>(COUNT)));
-    EXPECT_FATAL(call_c(true, routine, arguments), "not enough stack space to call echo()");
+    EXPECT_FATAL(call_c(true, routine, arguments), "Your program has run out of memory.");
 }
 
 // The routine with index n takes n arguments, notes them, and gives `answer`.
@@ -228,6 +228,17 @@ TEST_F(CallBacks, EachCountOfArgumentsArrivesUnsigned) {
         expected += std::string(next) + " ";
         ++count;
     }
+}
+
+// Only the 32-bit conventions have callers that do not align the stack.
+TEST_F(CallBacks, RoutinesRunOnAnAlignedStack) {
+    static int (*stack_misalignment)();
+    const Owned name(make_sequence({library(FOREIGN_LIBRARY), NewString("stack_misalignment")}));
+    stack_misalignment = pointer<int()>(Owned(DefineCVar(name)));
+    routines[1].address = [](Arguments) -> object { return stack_misalignment(); };
+    int removed = 0;
+    const object caller = foreign(WIDE ? "apply" : "call_with_nine", {CT_UINT, CT_UINT}, CT_INT);
+    EXPECT_EQ(show(c_func(caller, {CallBack(1), make_address(&removed)})), "0");
 }
 
 TEST_F(CallBacks, NothingRunsOnceTheRunIsEnding) {
