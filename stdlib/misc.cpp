@@ -39,7 +39,8 @@ void sleep(object seconds) {
 object reverse(object s) {
     require_sequence("reverse()", s);
     SequenceBlock* reversed = NewS1(length(s));
-    std::transform(elements(s).rbegin(), elements(s).rend(), reversed->begin(), Ref);
+    std::transform(elements(s).rbegin(), elements(s).rend(), reversed->begin(),
+                   [](object x) { return Ref(x); });
     return to_object(reversed);
 }
 
