@@ -1,5 +1,7 @@
 #include "frontend/source.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 #include "frontend/global.h"
@@ -57,13 +59,10 @@ std::string_view take_line(std::size_t length) {
     return {&buffer[start], length};
 }
 
-// 0 for a stream that cannot tell, such as a pipe.
-std::size_t bytes_ahead(std::FILE* stream) {
-    const long start = std::ftell(stream);
-    if (start < 0 || std::fseek(stream, 0, SEEK_END) != 0) return 0;
-    const long end = std::ftell(stream);
-    std::fseek(stream, start, SEEK_SET);
-    return static_cast<std::size_t>(std::max(end - start, 0L));
+// 0 for a pipe. Seeking would tell too, but a Windows text stream does not always find its way back.
+std::size_t file_size(std::FILE* stream) {
+    struct stat status {};
+    return fstat(fileno(stream), &status) == 0 ? static_cast<std::size_t>(status.st_size) : 0;
 }
 
 // Room that is never used costs nothing, but a table that outgrows its room touches its memory twice.
@@ -85,7 +84,7 @@ bool is_readable(std::FILE* stream) {
 void start_source(std::FILE* stream) {
     src_file = {stream, {}};
     line_number = 0;
-    const std::size_t size = bytes_ahead(stream);
+    const std::size_t size = file_size(stream);
     make_room(slist.items, size);
     make_room(SymTab.items, size);
 }
