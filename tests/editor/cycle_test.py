@@ -13,6 +13,12 @@ NAME = "-a b&c;%os%'$0.qx"
 
 
 class Cycle(EditorTest):
+    def command(self, editor, keys):
+        # Wine takes an Esc and a letter that arrive together for Alt and that letter.
+        editor.press("Escape")
+        editor.wait_for("ddd CR:")
+        editor.type(keys)
+
     def test_a_program_is_edited_saved_run_and_its_error_shown(self):
         # A Ctrl-Z in a comment: a Windows stream in text mode would end there.
         tail = "? 1 / 0\n-- \x1a\n-- last\n" if interpreter.WINDOWS else "? 1 / 0\n"
@@ -25,13 +31,13 @@ class Cycle(EditorTest):
         editor.press("BSpace")
         editor.wait_for_text(["integer f", added, "? 1 / 0"])
 
-        editor.menu("e")
+        self.command(editor, "e")
         editor.wait_until((editor.directory / "ran").exists, "the program to run")
         editor.press_until(lambda: editor.line(1) == "attempt to divide by 0", "the message", ["Enter"])
         self.assertEqual(editor.file(NAME), interpreter.native_lines(f"integer f\n{added}\n{tail}"))
 
         # One Enter too many may have changed the text.
-        editor.menu("qy")
+        self.command(editor, "qy")
         self.assertEqual(editor.wait_for_exit(), 0)
 
 
