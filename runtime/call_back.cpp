@@ -54,7 +54,8 @@ object CallBack(object routine) {
 
     auto* stub = static_cast<std::uint8_t*>(arena_allocate(STUB_SIZE));
     if (stub == nullptr) SpaceMessage();
-    std::ranges::copy(platform::assemble({&general_ptr, index, count, marked}), stub);
+    const int words = marked ? MAX_CALL_BACK_ARGUMENTS : count;
+    std::ranges::copy(platform::assemble({&general_ptr, index, words, marked}), stub);
     return make_address(stub);
 }
 
