@@ -58,6 +58,7 @@ ASSIGNING_BY_SEQUENCE = "subscript must be an atom\n(assigning to subscript of a
 NO_LENGTH = "length of an atom is not defined"
 NO_PAIR = "call_back() argument must be routine_id, or {'+', routine_id}"
 UNSET = "not initialized"
+PLATFORM = "WIN32" if interpreter.WINDOWS else "Linux"
 LONG_NAME = "v" * 80
 FOUR = "function f(atom a, atom b, atom c, atom d) return 0 end function  "
 TEN = f"function f({', '.join(f'atom p{k}' for k in range(10))}) return 0 end function  "
@@ -90,7 +91,8 @@ TABLE = {
         ("type low(sequence v) return v[1][1] < 5 end type  low v  v = s  v[1][1] += 4",
          type_check("v", "{{5,2},{3,4,5}}")),
         ("type odd(object v) return 0.0 end type  odd v  v = 1", type_check("v", "1")),
-        ("procedure p(atom u, positive v) end procedure  p(1, -2)", Within("procedure p", type_check("v", "-2"))),
+        ("procedure p(atom u, positive v) end procedure  p(1, -2)",
+         Within("procedure p", type_check("v", "-2"))),
         ("? positive({})", Within("type positive", type_check("p", "{}"), line="main.qx:4 ")),
         ("type t(atom u) t own  if u then own = 0 end if  return u end type  t v  v = 1",
          Within("type t", type_check("own", "0"))),
@@ -122,7 +124,7 @@ TABLE = {
         ("if n = 0 then unset = 1 end if  ? unset", UNSET),
         ("if n then elsif unset then end if  ? unset", UNSET),
         ("if n or same(unset) then ? unset end if", UNSET),
-        ("write(variable_id(\"unset\"), read(variable_id(\"unset\")) * 1)  ? unset", UNSET),
+        ('write(variable_id("unset"), read(variable_id("unset")) * 1)  ? unset', UNSET),
         ("procedure p(atom set) atom v  if set then v = 1 else ? v end if end procedure  p(1)  p(0)",
          Within("procedure p", UNSET)),
         ("procedure p(atom set) atom v  if set then v = 1  p(0) else ? v end if end procedure  p(1)",
@@ -190,7 +192,7 @@ TABLE = {
         ("s[9][1] = 1 / 0", "attempt to divide by 0"),
         ("s[9][$] = 1", reading(9, 2)),
         ("x[1][$] = 1", NO_LENGTH),
-        ("function f() write(variable_id(\"s\"), {}) return 0 end function  s[2][1] = f()", assigning(2, 0)),
+        ('function f() write(variable_id("s"), {}) return 0 end function  s[2][1] = f()', assigning(2, 0)),
         ("x[2..3] = {9}", "lengths do not match on assignment to slice"),
         ("x[1.5..3] = {8, 9}", "lengths do not match on assignment to slice"),
         ("n[1..2] = {9}", "lengths do not match on assignment to slice"),
@@ -221,37 +223,41 @@ TABLE = {
     ],
     "calls": [
         ("call_proc(0, {})", "invalid routine id"),
-        ("call_proc(routine_id(\"nothing\") + 1, {})", "invalid routine id"),
-        ("call_proc(routine_id(\"nothing\") + 0.5, {})", "invalid routine id"),
-        ("? call_func({routine_id(\"same\")}, {1})", "invalid routine id"),
-        ("? call_func(routine_id(\"nothing\"), 0)", "nothing() does not return a value"),
-        ("call_proc(routine_id(\"positive\"), 0)", "the value returned by positive() must be assigned or used"),
-        ("call_proc(routine_id(\"nothing\"), 0)", "argument list must be a sequence"),
-        ("? call_func(routine_id(\"same\"), {})", "call to same() via routine-id should pass 1 arguments, not 0"),
+        ('call_proc(routine_id("nothing") + 1, {})', "invalid routine id"),
+        ('call_proc(routine_id("nothing") + 0.5, {})', "invalid routine id"),
+        ('? call_func({routine_id("same")}, {1})', "invalid routine id"),
+        ('? call_func(routine_id("nothing"), 0)', "nothing() does not return a value"),
+        ('call_proc(routine_id("positive"), 0)', "the value returned by positive() must be assigned or used"),
+        ('call_proc(routine_id("nothing"), 0)', "argument list must be a sequence"),
+        ('? call_func(routine_id("same"), {})',
+         "call to same() via routine-id should pass 1 arguments, not 0"),
         ("function f() if n = 0 then return 1 end if end function  ? f()",
          Within("function f", "attempt to exit a function without returning a value")),
     ],
     "call_backs": [
         ("? machine_func(CALL_BACK, 1)", "Invalid routine id"),
         ("? machine_func(CALL_BACK, {'+', -1})", "Invalid routine id"),
-        ("? machine_func(CALL_BACK, {routine_id(\"same\")})", NO_PAIR),
-        ("? machine_func(CALL_BACK, {o, routine_id(\"same\")})", NO_PAIR),
-        ("for k = 1 to 2 do a = machine_func(CALL_BACK, routine_id(\"nothing\")) end for", too_many_call_backs(0)),
-        ("a = machine_func(CALL_BACK, routine_id(\"same\"))  a = machine_func(CALL_BACK, routine_id(\"positive\"))",
+        ('? machine_func(CALL_BACK, {routine_id("same")})', NO_PAIR),
+        ('? machine_func(CALL_BACK, {o, routine_id("same")})', NO_PAIR),
+        ('for k = 1 to 2 do a = machine_func(CALL_BACK, routine_id("nothing")) end for',
+         too_many_call_backs(0)),
+        ('a = machine_func(CALL_BACK, routine_id("same"))  a = as_external(routine_id("positive"), 1)',
          too_many_call_backs(1)),
-        (FOUR + "for k = 1 to 12 do a = machine_func(CALL_BACK, routine_id(\"f\")) end for", too_many_call_backs(4)),
-        (TEN + "? machine_func(CALL_BACK, routine_id(\"f\"))", too_many_call_backs(10)),
+        (FOUR + 'for k = 1 to 12 do a = machine_func(CALL_BACK, routine_id("f")) end for',
+         too_many_call_backs(4)),
+        (TEN + '? machine_func(CALL_BACK, routine_id("f"))', too_many_call_backs(10)),
         ("machine_proc(CRASH_ROUTINE, 1)", "crash routine requires a valid routine id"),
-        ("machine_proc(CRASH_ROUTINE, {routine_id(\"same\")})", "crash routine requires a valid routine id"),
-        ("machine_proc(CRASH_MESSAGE, \"hidden\")  machine_proc(CRASH_MESSAGE, 0)  ? x[0]", reading(0, 3)),
+        ('machine_proc(CRASH_ROUTINE, {routine_id("same")})', "crash routine requires a valid routine id"),
+        ('machine_proc(CRASH_MESSAGE, "hidden")  machine_proc(CRASH_MESSAGE, 0)  ? x[0]', reading(0, 3)),
     ],
     "built_ins": [
-        ("printf(open(\"missing\", \"r\"), \"%d\", 1)", Library("bad file number (-1)")),
+        ('printf(open("missing", "r"), "%d", 1)', Library("bad file number (-1)")),
         ("puts(-1, 'a')", Library("bad file number (-1)")),
         ("? getc(1)", Library("wrong file mode for attempted operation")),
-        ("i = open(\"main.qx\", \"r\")  a = getc(i)  close(i)  a = getc(i)", Library("file number 4 is not open")),
-        ("printf(1, \"%s%d\", {\"\"})", Library("not enough values to print in printf()")),
-        ("? sprintf(\"%d\", {})", Library("not enough values to print in sprintf()")),
+        ('i = open("main.qx", "r")  a = getc(i)  close(i)  a = getc(i)',
+         Library("file number 4 is not open")),
+        ('printf(1, "%s%d", {""})', Library("not enough values to print in printf()")),
+        ('? sprintf("%d", {})', Library("not enough values to print in sprintf()")),
         ("n = append(n, 1)", "first argument of append must be a sequence"),
         ("x[1] = prepend(x[1], 1)", "first argument of prepend must be a sequence"),
         ("abort(o)", Library("an integer was expected, not a sequence")),
@@ -262,7 +268,7 @@ TABLE = {
         ("? peek({1, o})", Library("peek: an integer was expected, not a sequence")),
         ("? peek4s({o, 1})", Library("peek4s/peek4u: an integer was expected, not a sequence")),
         ("? peek4u({1, o})", Library("peek: an integer was expected, not a sequence")),
-        ("pixel(1, x)", Library(f"pixel() is not supported in Qelm for {'WIN32' if interpreter.WINDOWS else 'Linux'}")),
+        ("pixel(1, x)", Library(f"pixel() is not supported in Qelm for {PLATFORM}")),
     ],
 }
 
@@ -291,4 +297,4 @@ def tests():
         for source, expected in rows[:1] if interpreter.WINDOWS else rows:
             yield f"errors/{group}: {source}", functools.partial(check, source, expected)
         if interpreter.WINDOWS:
-            yield f"errors/{group}: the other rows", functools.partial(checks.skip, "each start of Wine takes seconds")
+            yield f"errors/{group}: the other rows", checks.too_slow_under_wine

@@ -57,9 +57,10 @@ end procedure
 def statements():
     result = checks.run(STATEMENTS, files={"sub/a_rather_long_file_name.q": INCLUDED})
     checks.succeeded(result, "2\n0\n1\n2\n")
+    after_the_call = [17, 10, 12, 15, 17, 18, 19, 20, 19, 20, 21, 22, 25]
     expect_trace(result, [*traced("main.qx", STATEMENTS, [9, 10, 11]),
                           *traced("a_rather_long_file_name.q", INCLUDED, [2, 3]),
-                          *traced("main.qx", STATEMENTS, [17, 10, 12, 15, 17, 18, 19, 20, 19, 20, 21, 22, 25]),
+                          *traced("main.qx", STATEMENTS, after_the_call),
                           *TRAILER])
 
 

@@ -79,7 +79,8 @@ class Generator:
         self.variables = {name: (1, (2.5, 3)) for name in NAMES}
 
     def subscript(self, position, length):
-        return self.random.choice([f"{position}", f"{position}", f"$ - {length - position}", f"{position - 0.5} + 0.5"])
+        computed = [f"$ - {length - position}", f"{position - 0.5} + 0.5"]
+        return str(position) if self.random.random() < 0.5 else self.random.choice(computed)
 
     def place(self):
         """A variable with some subscripts and perhaps a slice: its text, its value, its name and its path."""

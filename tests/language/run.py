@@ -35,7 +35,8 @@ class Started(unittest.TestCase):
 
 
 def main(prefixes):
-    chosen = [(name, test) for module in MODULES for name, test in module.tests() if name.startswith(prefixes)]
+    everything = (pair for module in MODULES for pair in module.tests())
+    chosen = [(name, test) for name, test in everything if name.startswith(prefixes)]
     if not chosen:
         sys.exit("no test has such a name")
     pool = concurrent.futures.ThreadPoolExecutor(os.cpu_count())

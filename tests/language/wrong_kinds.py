@@ -1,7 +1,7 @@
 """Statements given values that make no sense to them finish or end with a report, and never crash.
 
-In each statement, every value of VALUES takes the place of one sensible operand at a time. The attempts share a
-process until one of them ends it; a new process then goes on with the next.
+In each statement, every value of VALUES takes the place of one sensible operand at a time. The attempts
+share a process until one of them ends it; a new process then goes on with the next.
 """
 
 import functools
@@ -65,7 +65,8 @@ machine_proc(CRASH_FILE, <"qx.err">)  o = 1 / 0
 
 # The compiler takes a variable's type and a constant's value for granted, but write() can put anything there.
 OVERWRITTEN = """
-write(variable_id("i"), <1>)  o = {i + j, i - j, i * j, i + 1, i / 2, floor(i / 2), -i, not i, i < j}  j = i  o = j + j
+write(variable_id("i"), <1>)  o = {i + j, i - j, i * j, i + 1, i / 2, floor(i / 2), -i, not i, i < j}
+write(variable_id("i"), <1>)  j = i  o = j + j
 write(variable_id("i"), <1>)  j = i + j
 write(variable_id("i"), <1>)  j = j - i
 write(variable_id("i"), <1>)  j = i + 1
@@ -124,8 +125,8 @@ OPERAND = re.compile(r"<(@?)([^ <>][^<>]*)>")
 def variants(statement):
     for chosen in OPERAND.finditer(statement):
         for value in SEQUENCES if chosen[1] else VALUES:
-            yield OPERAND.sub(lambda operand: f"({value})" if operand.start() == chosen.start() else operand[2],
-                              statement)
+            changed = f"{statement[:chosen.start()]}({value}){statement[chosen.end():]}"
+            yield OPERAND.sub(r"\2", changed)
 
 
 def program(attempts):
@@ -134,11 +135,9 @@ def program(attempts):
 
 
 def survive(attempts):
-    if interpreter.WINDOWS:
-        checks.skip("each start of Wine takes seconds")
     while attempts:
         result = checks.run(program(attempts))
-        begun = len(re.findall(r"^attempt \d+$", result.output, re.MULTILINE))
+        begun = len(re.findall(r"\nattempt \d+", result.output))
         assert begun > 0, f"the program did not start:\n{result.errors}"
         reported = result.status == 1 and (result.errors or "qx.err" in result.files)
         finished = result.status == 0 and begun == len(attempts)
@@ -149,5 +148,8 @@ def survive(attempts):
 def tests():
     for statement in DEEP.strip().split("\n"):
         yield f"deep_values: {statement}", functools.partial(survive, [BUILD_DEEP + statement])
+    if interpreter.WINDOWS:
+        yield "wrong_kinds", checks.too_slow_under_wine
+        return
     for statement in (BUILT_INS.strip() + OVERWRITTEN.rstrip()).split("\n"):
         yield f"wrong_kinds: {statement}", functools.partial(survive, list(variants(statement)))
