@@ -33,8 +33,13 @@ void do_scroll(int top, int bottom, int amount) {
     if (top > bottom || amount == 0) return;
     if (std::abs(std::int64_t{amount}) > bottom - top) {
         platform::blank_lines(top, bottom);
+        return;
+    }
+    platform::scroll_lines(top, bottom, amount);
+    if (amount > 0) {
+        platform::blank_lines(bottom - amount + 1, bottom);
     } else {
-        platform::scroll_lines(top, bottom, amount);
+        platform::blank_lines(top, top - amount - 1);
     }
 }
 
@@ -82,9 +87,9 @@ void SetPosition(ScreenPlace place) {
     screen_col = place.column;
 }
 
-void line_feed(int from_line) {
-    if (from_line >= line_max) do_scroll(1, line_max, 1);
-    platform::move_cursor({std::min(from_line + 1, line_max), 1});
+void line_feed(int cursor_line, int last_line) {
+    if (cursor_line >= last_line) do_scroll(1, last_line, 1);
+    platform::move_cursor({std::min(cursor_line + 1, last_line), 1});
 }
 
 void ClearScreen() {

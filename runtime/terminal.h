@@ -51,9 +51,11 @@ void wrap_line();
 // Moves to the left edge for '\r', and a line down as well for '\n'.
 void new_line(char line_end);
 
-// Both leave the cursor alone, and make blanks of the current colours. The lines are on the screen, and
-// the amount, positive for upward, is less than their number.
+// Fills lines of the screen with blanks of the current colours. The cursor stays.
 void blank_lines(int top, int bottom);
+
+// Moves lines of the screen up, or down for a negative amount, by less than their number. The cursor stays,
+// and the lines that come free are left for the caller to blank.
 void scroll_lines(int top, int bottom, int amount);
 
 void set_text_color(int color);
@@ -74,8 +76,8 @@ extern bool wrap_around;  // text that reaches the right edge goes on below, and
 void NewConfig();
 void SetPosition(platform::ScreenPlace place);
 
-// Goes to the left edge of the next line, and scrolls when there is none.
-void line_feed(int from_line);
+// Goes to the left edge of the next line, or scrolls when the cursor's is the last.
+void line_feed(int cursor_line, int last_line);
 
 // Takes the step that the next character would take from a full line.
 void wrap_if_full();

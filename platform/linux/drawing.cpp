@@ -1,5 +1,7 @@
 // Drawing on the curses screen, which counts from 0. Curses wraps by itself: a character in the last column
 // takes the cursor to the next line, except in the bottom right corner, where it stays.
+#include <algorithm>
+
 #include "curses_screen.h"
 #include "runtime/allocator.h"
 #include "runtime/screen.h"
@@ -19,6 +21,9 @@ short color_pair(int foreground, int background) {
 }
 
 void use_current_colors() { wcolor_set(stdscr, color_pair(current_fg_color, current_bg_color), nullptr); }
+
+// The user may have made the terminal smaller than the program knows it.
+void next_line(ScreenPlace cursor) { runtime::line_feed(cursor.line, std::min(LINES, runtime::line_max)); }
 
 bool is_on_screen(ScreenPlace place) {
     return place.line >= 1 && place.line <= LINES && place.column >= 1 && place.column <= COLS;
@@ -60,7 +65,7 @@ void write_line(std::string_view text) {
 
 void wrap_line() {
     const ScreenPlace place = cursor_place();
-    if (place.line == LINES && place.column == COLS) runtime::line_feed(place.line);
+    if (place.line == LINES && place.column == COLS) next_line(place);
 }
 
 void new_line(char line_end) {
@@ -69,7 +74,7 @@ void new_line(char line_end) {
     if (line_end == '\r') {
         move_cursor({has_wrapped && place.line > 1 ? place.line - 1 : place.line, 1});
     } else if (!has_wrapped) {
-        runtime::line_feed(place.line);
+        next_line(place);
     }
 }
 
@@ -87,7 +92,6 @@ void scroll_lines(int top, int bottom, int amount) {
     const int entering = amount > 0 ? last_lines : top;
     if (wmove(stdscr, leaving - 1, 0) == OK) winsdelln(stdscr, -count);
     if (wmove(stdscr, entering - 1, 0) == OK) winsdelln(stdscr, count);
-    blank_lines(entering, entering + count - 1);
     move_cursor(cursor);
 }
 

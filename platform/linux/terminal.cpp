@@ -57,12 +57,16 @@ void open_curses() {
     runtime::RTFatal("can't start the screen -- check the TERM environment variable");
 }
 
+bool terminal_is(const char* name) {
+    const char* terminal = std::getenv("TERM");
+    return terminal != nullptr && strcasecmp(terminal, name) == 0;
+}
+
 // Whether the screen is likely to vanish with the program, so that the user needs time to read it.
 bool needs_exit_prompt() {
-    const char* terminal = std::getenv("TERM");
     const bool classic_size = runtime::col_max == CLASSIC_COLUMNS && runtime::line_max >= CLASSIC_MIN_ROWS &&
                               runtime::line_max <= CLASSIC_MAX_ROWS;
-    return !classic_size || (terminal != nullptr && strcasecmp(terminal, "xterm") == 0);
+    return !classic_size || terminal_is("xterm");
 }
 
 }  // namespace
@@ -98,6 +102,8 @@ bool goes_to_screen(std::FILE* standard_stream) {
 namespace runtime {
 
 void InitInOut() {
+    // Without cursor movement curses runs lines together, so such a terminal is only a stream.
+    if (platform::terminal_is("dumb")) return;
     platform::in_from_keyb = isatty(STDIN_FILENO);
     platform::out_to_screen = isatty(STDOUT_FILENO);
     platform::err_to_screen = isatty(STDERR_FILENO);

@@ -113,7 +113,7 @@ void wrap_line() { new_line('\n'); }
 void new_line(char line_end) {
     const int line = cursor_place().line;
     if (line_end == '\n') {
-        runtime::line_feed(line);
+        runtime::line_feed(line, runtime::line_max);
     } else {
         move_cursor({line, 1});
     }
@@ -127,11 +127,14 @@ void blank_lines(int top, int bottom) {
     FillConsoleOutputAttribute(console_output, info.wAttributes, count, coordinates({top, 1}), &written);
 }
 
+// Only the lines that stay are moved: not every console accepts a destination above the buffer.
 void scroll_lines(int top, int bottom, int amount) {
     const CONSOLE_SCREEN_BUFFER_INFO info = buffer_info();
-    const SMALL_RECT region{0, from_zero(top), from_zero(info.dwSize.X), from_zero(bottom)};
+    const int first = std::max(top, top + amount);
+    const int last = std::min(bottom, bottom + amount);
+    const SMALL_RECT staying{0, from_zero(first), from_zero(info.dwSize.X), from_zero(last)};
     const CHAR_INFO blank = console_cell(' ', info.wAttributes);
-    ScrollConsoleScreenBufferA(console_output, &region, &region, coordinates({top - amount, 1}), &blank);
+    ScrollConsoleScreenBufferA(console_output, &staying, nullptr, coordinates({first - amount, 1}), &blank);
 }
 
 void set_text_color(int color) {

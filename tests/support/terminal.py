@@ -84,6 +84,10 @@ class Terminal:
         """Takes the terminal away. After before="trap '' HUP" the program lives to notice it."""
         self._tmux("kill-server", check=False)
 
+    def resize(self, lines, columns):
+        self.size = (lines, columns)
+        self._tmux("resize-window", "-y", lines, "-x", columns)
+
     def press(self, *keys):
         """Presses keys by their tmux names: "Enter", "Escape", "BSpace", "Up", "NPage", "F1", "C-d", "x".
 

@@ -1,0 +1,124 @@
+"""When the screen starts, what it leaves to the streams, and how it ends."""
+
+import unittest
+
+import interpreter
+from interpreter import WINDOWS
+from script import PRELUDE, running
+
+PROMPT = "Press Enter..."
+
+
+class Streams(unittest.TestCase):
+    def test_redirected_output_stays_clean_while_errors_reach_the_screen(self):
+        source = r'puts(1, "a\t" & 0 & "b") position(3, 2) puts(2, "shown") note(gets(0)) puts(1, "c")'
+        with running(source, redirect="> out.txt") as script:
+            script.wait_for_line(3, " shown")
+            script.press("x", "Enter")
+            self.assertEqual(script.wait_for_exit(), 0)
+            self.assertEqual((script.note(), script.file("out.txt")), ([120, 10], "a\t\0bc"))
+
+    def test_screen_services_need_no_terminal(self):
+        source = 'clear_screen() position(2, 2) colors(1, 2) scroll(1, 1, 5) put_cells(1, 1, "ab") ? wait_key()'
+        result = interpreter.run_source(PRELUDE + source + " abort(3)")
+        self.assertEqual((result.status, result.output), (3, interpreter.native_lines("-1\n")))
+
+    def test_bad_arguments_are_fatal(self):
+        calls = {
+            "position(1, 0)": "attempt to move cursor off the screen to line 1, column 0",
+            'put_cells(1, 1, "abc")': "third argument to put_screen_char() must be a sequence of even length",
+            'put_cells(1, 1, {"a", 0})': "put_screen_char(): an integer was expected, not a sequence",
+            "machine_proc(8, {1, 2})": "{amount, top line, bottom line}",
+            "machine_proc(58, 1)": "{line, column}",
+        }
+        for call, message in calls.items():
+            with self.subTest(call):
+                result = interpreter.run_source(PRELUDE + call)
+                self.assertEqual(result.status, 1)
+                self.assertIn(message, result.files["qx.err"])
+
+
+class LinuxLifetime(unittest.TestCase):
+    def test_the_exit_prompt_depends_on_size_and_terminal(self):
+        cases = [((24, 80), "screen", False), ((25, 80), "xterm-256color", False), ((26, 80), "screen", True),
+                 ((24, 81), "screen", True), ((24, 80), "xterm", True), ((24, 80), "XTERM", True)]
+        for size, term, prompts in cases:
+            with self.subTest(size=size, term=term), running('puts(1, "hi") abort(7)', size=size, term=term) as script:
+                if prompts:
+                    script.wait_for_screen(["hi", "", PROMPT])
+                    self.assertIsNone(script.status())
+                    script.press("x")
+                self.assertEqual(script.wait_for_exit(), 7)
+                self.assertTrue(script.modes_restored())
+
+    def test_a_program_that_shows_nothing_leaves_the_terminal_alone(self):
+        with running('puts(1, "text")', size=(30, 90), redirect="> out.txt", before="echo kept") as script:
+            self.assertEqual(script.wait_for_exit(), 0)
+            script.wait_for_screen(["kept"])
+
+    def test_an_unknown_terminal_still_works(self):
+        for term in (None, "no-such-terminal", "dumb"):
+            with self.subTest(term), running(r'puts(1, "one\ntwo\n") note(getc(0))', term=term) as script:
+                script.wait_for_screen(["one", "two"])
+                script.press("k", "Enter")
+                self.assertEqual((script.note(), script.wait_for_exit()), (107, 0))
+
+    def test_text_scrolls_in_a_terminal_that_has_shrunk(self):
+        with running('puts(1, "ready") pause() clear_screen() for i = 1 to 9 do ? i end for pause()') as script:
+            script.wait_for("ready")
+            script.resize(4, 40)  # which arrives as a key
+            script.wait_for_screen(["7", "8", "9"])
+
+    def test_the_terminal_is_restored_after_closed_streams_and_an_interrupt(self):
+        for source, key, status in [("close(0) close(1) close(2) pause() position(0, 0)", "x", 1),
+                                    ("pause()", "C-c", 1)]:
+            with self.subTest(key), running('puts(1, "ready") ' + source) as script:
+                script.wait_for("ready")
+                script.press(key)
+                self.assertEqual(script.wait_for_exit(), status)
+                self.assertTrue(script.modes_restored())
+                script.wait_until(lambda: script.variable("alternate_on") == "0")
+
+    def test_the_screen_gives_way_to_a_command_and_comes_back(self):
+        source = """
+            system("echo first", 1)
+            puts(1, "mine") pause() system("echo second", 1) note(wait_key())
+            machine_proc(54, 0) note(get_position()) system("echo third", 1) puts(1, " again") note(wait_key())"""
+        with running(source) as script:
+            script.wait_for_screen(["first"])
+            script.press("Enter")
+            script.wait_for_screen(["mine"])
+            script.press("x")
+            script.wait_for("second")
+            script.press("Enter")
+            script.wait_for_screen(["mine"])
+            script.press("Up")
+            self.assertEqual([script.note(), script.note()], [259, [0, 0]])
+            script.wait_for("third")
+            script.press("Enter")
+            script.wait_for_screen(["mine again"])
+            script.press("Down")
+            self.assertEqual((script.note(), script.wait_for_exit()), (258, 0))
+            self.assertTrue(script.modes_restored())
+
+
+class WindowsLifetime(unittest.TestCase):
+    def test_only_a_failure_asks_for_enter(self):
+        with running('puts(1, "hi") abort(0)', size=(30, 90)) as script:
+            self.assertEqual(script.wait_for_exit(), 0)
+        with running('puts(2, "hi") abort(2)', redirect="2> errors.txt") as script:
+            script.wait_for_screen(["hi", "", PROMPT])
+            script.press("x")
+            script.wait_for_line(4, "x")
+            script.press("Enter")
+            self.assertEqual((script.wait_for_exit(), script.file("errors.txt")), (2, ""))
+
+    def test_output_goes_on_after_the_console_is_released(self):
+        source = 'puts(1, "x") note(machine_func(54, 0)) note(machine_func(54, 0)) puts(2, "y") note(0)'
+        with running(source) as script:
+            self.assertEqual([script.note() for _ in range(3)], [1, 1, 0])
+            self.assertEqual(script.wait_for_exit(), 0)
+
+
+if __name__ == "__main__":
+    unittest.main(defaultTest=["Streams", "WindowsLifetime" if WINDOWS else "LinuxLifetime"])
