@@ -6,6 +6,7 @@ import unittest
 import interpreter
 from checks import Case, report_of
 from interpreter import WINDOWS
+from terminal import Terminal
 
 EXTENSION = ".qxw" if WINDOWS else ".qxu"
 FAILING = "exit"  # its report tells under which name a file was opened
@@ -68,6 +69,21 @@ class Prompt(Case):
             result = interpreter.run([], files={EXTENSION: "? 1"}, input=answer)
             self.assertEqual((result.status, result.output), (1, ""))
             self.assert_messages(result, BANNER)
+
+
+class OnATerminal(Case):
+    def test_the_editor_switch_counts_anywhere_and_in_any_case(self):
+        for arguments in (["a.qx", "-ED"], ["/Ed", "a.qx"]):
+            with interpreter.workspace({"a.qx": "? 6 * 7"}) as directory, Terminal(directory, arguments) as screen:
+                screen.wait_for_line(2, "? 6 * 7")
+
+    def test_a_report_stays_until_a_key_is_pressed(self):
+        for name, text in (("missing.qx", "Can't open missing.qx"), ("a.qx", "exit must be inside a loop")):
+            with interpreter.workspace({"a.qx": "exit"}) as directory, Terminal(directory, [name]) as screen:
+                screen.wait_for(text)
+                self.assertIsNone(screen.status())
+                screen.wait_until(lambda: screen.status() is not None or screen.press("Enter"), "the end")
+                self.assertEqual(screen.status(), 1)
 
 
 if __name__ == "__main__":
