@@ -241,7 +241,7 @@ TABLE = {
         ('? machine_func(CALL_BACK, {o, routine_id("same")})', NO_PAIR),
         ('for k = 1 to 2 do a = machine_func(CALL_BACK, routine_id("nothing")) end for',
          too_many_call_backs(0)),
-        ('a = machine_func(CALL_BACK, routine_id("same"))  a = as_external(routine_id("positive"), 1)',
+        ('a = machine_func(CALL_BACK, routine_id("same"))  ? machine_func(CALL_BACK, routine_id("positive"))',
          too_many_call_backs(1)),
         (FOUR + 'for k = 1 to 12 do a = machine_func(CALL_BACK, routine_id("f")) end for',
          too_many_call_backs(4)),

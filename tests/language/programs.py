@@ -10,6 +10,7 @@
     -- environment: NAME=text   one environment variable
     -- memory: 64               the program has only so many megabytes
     -- screen: why              the program draws on the screen, so its standard output is not compared
+    -- skip checked: why        the program does not apply to that build
 
 A program can include common.q and the .q files of its folder.
 """
@@ -21,7 +22,8 @@ import re
 import checks
 import interpreter
 
-DIRECTIVE = re.compile(r"-- (expect|status|stderr|file|input|arguments|environment|memory|screen): ?(.*)")
+KEYS = r"expect|status|stderr|file|input|arguments|environment|memory|screen|skip [\w-]+"
+DIRECTIVE = re.compile(rf"-- ({KEYS}): ?(.*)")
 QUOTED = re.compile(r"-- (?:(linux|windows) )?\|(.*)\|")
 PLATFORM = "windows" if interpreter.WINDOWS else "linux"
 
@@ -61,6 +63,8 @@ def check(path):
     source = path.read_text(interpreter.ENCODING)
     expected = parse(source)
     assert expected.all("expect") or expected.all("status"), "the program expects nothing"
+    for reason in expected.all(f"skip {interpreter.BUILD}"):
+        checks.skip(reason)
 
     result = checks.run(
         source,

@@ -33,7 +33,7 @@ COMMAND = [*LAUNCHER, PROGRAM]
 
 # The status with which valgrind and the sanitizer end a run in which they found something.
 FINDING_STATUS = 99
-VALGRIND = ["valgrind", "--quiet", f"--error-exitcode={FINDING_STATUS}"]
+VALGRIND = ["valgrind", "--quiet", "--read-inline-info=no", f"--error-exitcode={FINDING_STATUS}"]
 
 MAIN_FILE = "main.qx"
 ENCODING = "latin-1"
