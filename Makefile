@@ -1,7 +1,8 @@
 # The short way to the builds that CMakePresets.json describes. Each lands in build/PRESET.
-FILE = examples/tour.qx
-PLATFORMS = linux linux-i386 windows
-TESTED = $(PLATFORMS) checked
+SHELL = bash
+.SHELLFLAGS = -o pipefail -c
+
+TESTED = linux linux-i386 windows checked
 SOURCES = $(shell find driver editor executor frontend platform runtime stdlib tests tools \
                        -name '*.cpp' -o -name '*.h' -o -name '*.c')
 
@@ -22,8 +23,13 @@ all-platforms: all
 	@$(call configure,windows)
 	@cmake --build build/windows --target qxw
 
+# The tour goes through a pipe, so that it stays on the terminal when the program's own screen has gone.
 run: all
+ifdef FILE
 	@QLDIR="$${QLDIR:-$(CURDIR)}" build/linux/qxu "$(FILE)"
+else
+	@build/linux/qxu examples/tour.qx 2>&1 | cat
+endif
 
 test:
 	@tools/install-packages native cross tests
