@@ -49,7 +49,7 @@ Pc calling_out = nullptr;  // the newest instruction to have entered foreign cod
 
 object general_callback(object routine_id, Arguments arguments) {
     if (stack_is_low()) SpaceMessage();
-    std::ranges::for_each(arguments, Ref);
+    for (const object x : arguments) Ref(x);
     store(val(t_arglist).value, make_sequence(arguments));
     store(val(t_id).value, routine_id);
 

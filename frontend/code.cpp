@@ -1,7 +1,5 @@
 #include "frontend/code.h"
 
-#include <ranges>
-
 #include "frontend/emit.h"
 #include "frontend/options.h"
 #include "frontend/source.h"
@@ -38,11 +36,11 @@ int emit_forward_addr() {
 
 // From the last jump to the first, so that one hop is enough for a whole chain.
 void StraightenBranches() {
-    for (const int branch : std::views::reverse(branch_list)) {
+    for (; !branch_list.empty(); branch_list.pop_back()) {
+        const int branch = branch_list.back();
         const int target = Code[branch];
         if (target < here() && is_unconditional_jump(Code[target])) Code[branch] = Code[target + 1];
     }
-    branch_list.clear();
 }
 
 void StartSourceLine(bool sline) {

@@ -129,4 +129,12 @@ inline constexpr Key keylist[] = {
     {"_toplevel_", SCOPE_BUILTIN, TOKEN_PROCEDURE, {}, 0, E_ALL_EFFECT},
 };
 
+// The name that a byte of source stands for, if it is a compact byte.
+constexpr const Key* compact_key(unsigned char byte) {
+    if (const int i = byte - FIRST_KEYWORD_BYTE; i >= 0 && i < KEYWORD_BYTES) return &keylist[i];
+    if (const int i = byte - FIRST_BUILTIN_BYTE; i >= 0 && i < BUILTIN_BYTES)
+        return &keylist[KEYWORD_BYTES + i];
+    return nullptr;
+}
+
 }  // namespace frontend

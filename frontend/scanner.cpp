@@ -145,8 +145,8 @@ Token Scanner() {
             return {TOKEN_NUMBER, scan_hexadecimal()};
         case LEX_DOUBLE_QUOTE: return scan_string();
         case LEX_SINGLE_QUOTE: return scan_character();
-        case LEX_KEYWORD_BYTE: return {keylist[byte - FIRST_KEYWORD_BYTE].token};
-        case LEX_BUILTIN_BYTE: return keyfind(keylist[KEYWORD_BYTES + byte - FIRST_BUILTIN_BYTE].name);
+        case LEX_KEYWORD_BYTE: return {compact_key(byte)->token};
+        case LEX_BUILTIN_BYTE: return keyfind(compact_key(byte)->name);
         case TOKEN_MINUS:
             if (accept_char('-')) break;
             return sign_or_with_equals(TOKEN_MINUS, TOKEN_MINUS_ASSIGN);

@@ -1,7 +1,6 @@
 #include "frontend/symtab.h"
 
 #include <algorithm>
-#include <ranges>
 #include <span>
 
 #include "frontend/error.h"
@@ -36,7 +35,7 @@ void double_buckets() {
         for (symtab_index s = first; s != 0; s = SymTab[s].same_hash) names.push_back(s);
     }
     buckets.assign(2 * buckets.size(), 0);
-    for (const symtab_index s : std::views::reverse(names)) link_first(s);
+    std::for_each(names.rbegin(), names.rend(), link_first);
 }
 
 // Names are short and never released, so they are packed into blocks.

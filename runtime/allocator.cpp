@@ -218,7 +218,9 @@ object* copy_elements(std::span<const object> from, object* to) {
         *to++ = x;
         counted |= is_counted(x) ? 1 : 0;
     }
-    if (counted != 0) std::ranges::for_each(from, Ref);
+    if (counted != 0) {
+        for (const object x : from) Ref(x);
+    }
     return to;
 }
 

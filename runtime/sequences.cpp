@@ -153,8 +153,8 @@ void RHS_Slice(object* target, object s, std::int32_t start, std::int32_t end) {
     const std::span<object> kept(block->base + start, static_cast<std::size_t>(n));
 
     if (is_sole_holder(target, s) && room_in_front(block) + block->length < WORTH_KEEPING * (n + 1)) {
-        std::for_each(block->begin(), kept.data(), DeRef1);
-        std::for_each(kept.data() + n, block->end(), DeRef1);
+        for (const object x : std::span(block->begin(), kept.data())) DeRef1(x);
+        for (const object x : std::span(kept.data() + n, block->end())) DeRef1(x);
         block->base = kept.data() - 1;
         block->length -= start - 1;
         set_length(block, n);

@@ -55,7 +55,10 @@ std::vector<object> with_end_marker(object s) {
 bool matches(object character, object wanted) { return equal(wanted, character) || equal(wanted, ANY_ONE); }
 
 // The first place in the text that a stretch of pattern without stars matches. Empty if there is none.
-Text qmatch(Text stretch, Text text) { return std::ranges::search(text, stretch, matches); }
+Text qmatch(Text stretch, Text text) {
+    const auto found = std::search(text.begin(), text.end(), stretch.begin(), stretch.end(), matches);
+    return found == text.end() ? Text() : Text(found, stretch.size());
+}
 
 // What follows a star takes its first occurrence, and that choice is never taken back.
 bool match_marked(Text pattern, Text text) {

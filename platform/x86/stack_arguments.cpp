@@ -12,8 +12,8 @@ constexpr int WORD_BITS = 32;
 // Gives eax, and stores the floating result if there is a place for it. The stack pointer is restored from
 // the frame, so the routine may remove its arguments or leave them. Hand-written machine code does not
 // always preserve the registers that it should, so they are saved here.
-[[gnu::naked, gnu::noipa]] std::uint32_t enter(std::uintptr_t /*routine*/, const std::uint32_t* /*words*/,
-                                               std::size_t /*count*/, double* /*floating*/) {
+[[gnu::naked]] std::uint32_t enter(std::uintptr_t /*routine*/, const std::uint32_t* /*words*/,
+                                   std::size_t /*count*/, double* /*floating*/) {
     asm(R"(
         push %ebp
         mov %esp, %ebp

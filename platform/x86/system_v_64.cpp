@@ -24,8 +24,8 @@ struct Results {
 };
 
 // Hand-written machine code does not always preserve the registers that it should, so they are saved here.
-[[gnu::naked, gnu::noipa]] Results enter(std::uintptr_t /*routine*/, const Registers* /*registers*/,
-                                         const std::uint64_t* /*stacked*/, std::size_t /*count*/) {
+[[gnu::naked]] Results enter(std::uintptr_t /*routine*/, const Registers* /*registers*/,
+                             const std::uint64_t* /*stacked*/, std::size_t /*count*/) {
     asm(R"(
         push %rbp
         mov %rsp, %rbp
