@@ -1,6 +1,7 @@
 """The commands of the Esc menu, and the prompts through which they ask."""
 
 import unittest
+from unittest import mock
 
 import interpreter
 from driving import EditorTest, numbered
@@ -121,6 +122,14 @@ class OtherPrograms(EditorTest):
         editor.wait_until(lambda: not (editor.directory / "qx.err").exists(), "the old report to go")
         editor.return_from_shell()
         editor.wait_for_cursor(4, 1)
+
+    def test_the_interpreters_path_is_only_a_path(self):
+        link = self.enterContext(interpreter.workspace()) / "my qxu; it's"
+        link.symlink_to(interpreter.PROGRAM)
+        with mock.patch.object(interpreter, "COMMAND", [str(link)]):
+            editor = self.edit("a.qx", 'close(open("ran", "w"))\n')
+        editor.menu("e")
+        editor.wait_until((editor.directory / "ran").exists, "the program to run")
 
     def test_a_shell_command_runs_as_typed(self):
         editor = self.edit("a.txt", "text\n")

@@ -1,5 +1,6 @@
 """Opening, editing, saving and running a program, on every platform."""
 
+import shlex
 import unittest
 
 import interpreter
@@ -13,6 +14,15 @@ NAME = "-a b&c;%os%'$0.qx"
 
 
 class Cycle(EditorTest):
+    def own_path(self):
+        """Where qemu is needed, the shell cannot start qxu. So qemu tells qxu that it is a script that can."""
+        if interpreter.BUILD != "linux-i386":
+            return {}
+        script = f'#!/bin/sh\nexec {shlex.join(interpreter.COMMAND)} "$@"\n'
+        path = self.enterContext(interpreter.workspace({"qxu": script})) / "qxu"
+        path.chmod(0o755)
+        return {"QEMU_ARGV0": path}
+
     def command(self, editor, keys):
         # Wine takes an Esc and a letter that arrive together for Alt and that letter.
         editor.press("Escape")
@@ -22,7 +32,8 @@ class Cycle(EditorTest):
     def test_a_program_is_edited_saved_run_and_its_error_shown(self):
         # A Ctrl-Z in a comment: a Windows stream in text mode would end there.
         tail = "? 1 / 0\n-- \x1a\n-- last\n" if interpreter.WINDOWS else "? 1 / 0\n"
-        editor = self.edit(NAME, interpreter.native_lines("integer f\n" + tail), size=SIZE)
+        editor = self.edit(NAME, interpreter.native_lines("integer f\n" + tail), size=SIZE,
+                           environment=self.own_path())
         editor.wait_for_line(3, "? 1 / 0")
 
         added = 'f = open("ran", "w") close(f)'
