@@ -3,9 +3,9 @@
 #include "frontend/numbers.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <cmath>
 #include <limits>
-#include <string>
+#include <string_view>
 
 #include "frontend/error.h"
 #include "frontend/literals.h"
@@ -67,16 +67,14 @@ Numeral read_numeral() {
     return numeral;
 }
 
-// Not by pow, whose last bit differs between the platforms, and which may report an underflow as an error.
-double power_of_ten(int exponent) { return std::strtod(("1e" + std::to_string(exponent)).c_str(), nullptr); }
-
+// By the pow behind power(), so that 1e23 equals power(10, 23) even where that is a bit off.
 double scale(double mantissa, std::string_view exponent_digits, bool negative) {
     int exponent = 0;
     for (const char digit : exponent_digits) {
         if (exponent <= EXPONENT_LIMIT) exponent = exponent * DECIMAL + (digit - '0');
     }
     if (negative) exponent = -exponent;
-    mantissa *= power_of_ten(std::min(exponent, LARGEST_POWER));
+    mantissa *= std::pow(DECIMAL, std::min(exponent, LARGEST_POWER));
     for (; exponent > LARGEST_POWER; --exponent) mantissa *= DECIMAL;
     return mantissa;
 }

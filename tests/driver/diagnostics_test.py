@@ -165,9 +165,12 @@ class Nesting(Case):
 
 
 class Numerals(Case):
-    def test_extreme_exponents_are_no_error_and_alike_everywhere(self):
-        source = '? {1e400 > 1e308, 1e-400, 1e-320 > 0}  printf(1, "%.15g %.15g\\n", {1e23 - 1e22 * 10, 1e-283})'
-        self.assert_prints(run_source(source), "{1,0,1}\n0 1e-283\n")
+    def test_extreme_exponents_are_no_error(self):
+        self.assert_prints(run_source("? {1e400 > 1e308, 1e-400, 1e-99999, 1e-320 > 0}"), "{1,0,0,1}\n")
+
+    def test_an_exponent_scales_as_power_does(self):
+        source = "".join(f"if 1e{n} != power(10, {n}) then ? {n} end if\n" for n in range(-323, 309))
+        self.assert_prints(run_source(source), "")
 
 
 class Warnings(Case):
