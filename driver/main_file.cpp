@@ -40,9 +40,9 @@ std::string with_extension(const std::string& name) {
     return has_extension ? name : name + std::string(DEFAULT_EXTENSION);
 }
 
-// A path that QOpen would refuse, and a directory, are just files that cannot be opened.
+// A directory counts as a file that cannot be opened.
 std::FILE* try_path(const std::string& path) {
-    const int file = path.size() <= MAX_FILE_NAME_LENGTH ? QOpen(path, "r") : -1;
+    const int file = QOpen(path, "r");
     if (file == -1) return nullptr;
     std::FILE* stream = which_file(file, FILE_READ);
     if (!frontend::is_readable(stream)) {
@@ -53,7 +53,8 @@ std::FILE* try_path(const std::string& path) {
     return stream;
 }
 
-// Tries the name itself and then, if it has no directory, each directory of PATH.
+// Tries the name itself and then, if it has no directory, each directory of PATH. One that makes the path
+// too long for QOpen must not keep the search from the others.
 std::FILE* q_path_open(const std::string& name) {
     if (std::FILE* stream = try_path(name)) return stream;
     const char* search_path = std::getenv("PATH");
@@ -61,8 +62,9 @@ std::FILE* q_path_open(const std::string& name) {
     for (const std::string_view entry : frontend::split_path_list(search_path)) {
         std::string directory(frontend::trim(entry, " \t", " \t"));
         std::erase(directory, '\t');
-        if (directory.empty()) continue;
-        if (std::FILE* stream = try_path(directory + SLASH + name)) return stream;
+        const std::string path = directory + SLASH + name;
+        if (directory.empty() || path.size() > MAX_FILE_NAME_LENGTH) continue;
+        if (std::FILE* stream = try_path(path)) return stream;
     }
     return nullptr;
 }

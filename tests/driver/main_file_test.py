@@ -36,8 +36,12 @@ class Lookup(Case):
             ("prog.q", ["prog.q", "prog.q" + EXTENSION], "prog.q"),
             ("prog", ["prog"], None if WINDOWS else "prog"),
             ("prog", ["prog/directory", f"prog{EXTENSION}/directory"], None),
-            ("n" * 300, [], None),
         ])
+
+    def test_a_name_that_is_too_long_is_reported_as_such(self):
+        result = interpreter.run(["n" * 300])
+        self.assertEqual(result.status, 1)
+        self.assertIn("file name for open() is too long", report_of(result))
 
     @unittest.skipIf(WINDOWS, "Wine makes the PATH of its programs itself")
     def test_a_bare_name_is_searched_for_along_path(self):
