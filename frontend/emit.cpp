@@ -98,10 +98,10 @@ void emit_lookup(Opcode op) {
 void emit_path_start() {
     emit(LHS_SUBS1);
     pop_and_emit(2);
-    const symtab_index path = NewTempSym();
+    const symtab_index lhs_target_temp = NewTempSym();
     lhs_subs1_copy_temp = NewTempSym();
-    emit_words({path, lhs_subs1_copy_temp});
-    Push(path);
+    emit_words({lhs_target_temp, lhs_subs1_copy_temp});
+    Push(lhs_target_temp);
 }
 
 void emit_path_step() {

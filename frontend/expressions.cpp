@@ -29,9 +29,9 @@ struct Measure {
 
 // A short circuit's jump over its right operand.
 struct Skip {
-    Opcode op;
+    Opcode SC1_type;  // AND or OR
     int instruction;
-    int target;
+    int SC1_patch;  // the position of its target
 };
 
 std::optional<Measure> current_sequence;  // of the innermost brackets
@@ -223,11 +223,12 @@ FalseJumps Condition(Opcode test) {
     short_circuit = short_circuit_B = false;
     emit_op(test);
     FalseJumps jumps;
-    if (previous_op != NOPWHILE) jumps.test = emit_forward_addr();
+    const bool optimized_while = previous_op == NOPWHILE;
+    if (!optimized_while) jumps.test = emit_forward_addr();
     if (const std::optional<Skip> skip = std::exchange(last_skip, std::nullopt)) {
-        backpatch(skip->instruction, skip->op == AND ? SC1_AND_IF : SC1_OR_IF);
-        if (skip->op == AND) jumps.short_circuit = skip->target;
-        if (skip->op == OR) backpatch(skip->target, here());
+        backpatch(skip->instruction, skip->SC1_type == AND ? SC1_AND_IF : SC1_OR_IF);
+        if (skip->SC1_type == AND) jumps.short_circuit = skip->SC1_patch;
+        if (skip->SC1_type == OR) backpatch(skip->SC1_patch, here());
     }
     return jumps;
 }

@@ -22,8 +22,8 @@ constexpr std::size_t MAX_INCLUDE_DEPTH = 30;
 constexpr int MAX_INCLUDING_FILE = 255;
 
 struct Include {
-    std::string name;
-    symtab_index space = 0;  // its namespace identifier, if it has one
+    std::string new_include_name;
+    symtab_index new_include_space = 0;  // its namespace identifier, if it has one
 };
 
 // A file that waits for the one that it included.
@@ -89,9 +89,11 @@ bool is_absolute(std::string_view path) {
     return has_directory(path.substr(0, 1)) || (!QLINUX && path.find(':') != std::string_view::npos);
 }
 
+std::string main_path() { return full_path(file_name[MAIN_FILE]); }
+
 // Where a relative name is looked for, in order. Each directory ends in a slash.
 std::vector<std::string> include_directories() {
-    std::vector<std::string> directories{full_path(file_name[MAIN_FILE])};
+    std::vector<std::string> directories{main_path()};
     if (const char* qlinc = std::getenv("QLINC")) {
         for (const std::string_view entry : split_path_list(qlinc)) {
             const std::string directory(trim(entry, " \t", std::string(" \t").append(SLASH_CHARS)));
@@ -103,7 +105,7 @@ std::vector<std::string> include_directories() {
 }
 
 [[noreturn]] void not_found(std::string_view name) {
-    std::string places = full_path(file_name[MAIN_FILE]);
+    std::string places = main_path();
     places.pop_back();
     if (const char* qlinc = std::getenv("QLINC")) places.append("\nor in ").append(qlinc);
     CompileErr({"can't find ", name, " in ", places, "\nor in ", qldir + SLASH, "include"});
@@ -145,12 +147,12 @@ void enter_file(std::string name) {
 void IncludePush() {
     const Include include = std::move(pending.front());
     pending.erase(pending.begin());
-    int file = file_read_as(include.name);
+    int file = file_read_as(include.new_include_name);
     if (file == 0) {
-        enter_file(include.name);
+        enter_file(include.new_include_name);
         file = current_file_no;
     }
-    if (include.space != 0) SymTab[include.space].value = file;
+    if (include.new_include_space != 0) SymTab[include.new_include_space].value = file;
 }
 
 }  // namespace
