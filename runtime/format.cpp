@@ -225,9 +225,11 @@ private:
         return low_bits(value);
     }
 
+    // As in C, the text ends at a byte 0, so a buffer read from memory prints without its tail.
     void put_string(const Specifier& specifier, object value) {
         std::span<const object> text = is_sequence(value) ? elements(value) : std::span(&value, 1);
         for (const object element : text) byte_of(element);  // a string that is none writes nothing
+        text = {text.begin(), std::ranges::find(text, '\0', doChar)};
         if (specifier.precision != NO_PRECISION && specifier.precision < std::ssize(text)) {
             text = text.first(specifier.precision);
         }

@@ -62,7 +62,7 @@ TEST(Format, ValuesAreTakenAndConverted) {
         {"%d %d", "{-2.9, 2147483646.9}", "-2 2147483646"},
         {"%d %015.3d", "{10000000000.7, -3e9}", "10000000001 -00003000000000"},
         {"%x %o", "4294967295", "FFFFFFFF 37777777777"},
-        {"a\0%3s"sv, "{{0, 98}}", "a\0 \0b"sv},
+        {"a\0%3s"sv, "{{98, 0, 99}}", "a\0  b"sv},
     };
     for (const auto& [format, values, expected] : cases) EXPECT_EQ(sprintf_of(format, values), expected);
     EXPECT_EQ(show_new(QSprintf('%', 0)), "{37}");
