@@ -1,5 +1,6 @@
 #include "stdlib/dll.h"
 
+#include "runtime/external.h"
 #include "stdlib/support.h"
 
 namespace stdlib {
@@ -11,7 +12,6 @@ object open_dll(object name) { return machine(M_OPEN_DLL, name); }
 object define_c_var(object library, object name) { return machine(M_DEFINE_C_VAR, packed(library, name)); }
 
 object define_c_proc(object library, object name, object argument_types) {
-    constexpr object NO_RESULT = 0;
     return define_c_func(library, name, argument_types, NO_RESULT);
 }
 

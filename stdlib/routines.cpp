@@ -49,7 +49,6 @@ constexpr RoutineEntry global(Module module, std::string_view name) {
 object sprint_object(object x) { return runtime::NewString(sprint(x)); }
 constexpr void (*pretty_print_object)(object, object, object) = pretty_print;
 constexpr object (*lower_object)(object) = lower;
-constexpr object (*upper_object)(object) = upper;
 
 constexpr RoutineEntry STANDARD_ROUTINES[] = {
     global<instance>(MISC, "instance"),
@@ -61,7 +60,7 @@ constexpr RoutineEntry STANDARD_ROUTINES[] = {
     global<arcsin>(MISC, "arcsin"),
 
     global<lower_object>(WILDCARD, "lower"),
-    global<upper_object>(WILDCARD, "upper"),
+    global<upper>(WILDCARD, "upper"),
     global<wildcard_match>(WILDCARD, "wildcard_match"),
     global<wildcard_file>(WILDCARD, "wildcard_file"),
 

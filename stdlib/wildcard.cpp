@@ -34,14 +34,6 @@ object changed(object x, CaseChange change) {
     return binary_op(PLUS, x, apply(MULTIPLY, is_letter, change.distance));
 }
 
-std::string changed(std::string_view text, CaseChange change) {
-    std::string result(text);
-    for (char& c : result) {
-        if (c >= change.first && c <= change.last) c = static_cast<char>(c + change.distance);
-    }
-    return result;
-}
-
 using Text = std::span<const object>;
 
 // With the marker after both, a pattern's last stretch can be found only at the end of the text.
@@ -92,8 +84,14 @@ Owned comparable_name(object name) {
 
 object lower(object x) { return changed(x, LOWERING); }
 object upper(object x) { return changed(x, RAISING); }
-std::string lower(std::string_view text) { return changed(text, LOWERING); }
-std::string upper(std::string_view text) { return changed(text, RAISING); }
+
+std::string lower(std::string_view text) {
+    std::string result(text);
+    for (char& c : result) {
+        if (c >= LOWERING.first && c <= LOWERING.last) c = static_cast<char>(c + LOWERING.distance);
+    }
+    return result;
+}
 
 bool wildcard_match(object pattern, object text) {
     return match_marked(with_end_marker(pattern), with_end_marker(text));

@@ -14,7 +14,6 @@ using runtime::object;
 object lower(object x);
 object upper(object x);
 std::string lower(std::string_view text);
-std::string upper(std::string_view text);
 
 // Whether all of the text matches all of the pattern.
 bool wildcard_match(object pattern, object text);

@@ -10,7 +10,7 @@ namespace {
 
 TEST(Wildcard, OnlyLettersChangeCase) {
     EXPECT_EQ(lower("@AZ[ az \xC4"), "@az[ az \xC4");
-    EXPECT_EQ(upper("`az{ AZ \xE4"), "`AZ{ AZ \xE4");
+    EXPECT_EQ(show_new(upper(parse("{96, 97, 122, 123, 228}"))), "{96,65,90,123,228}");
     EXPECT_EQ(show_new(lower(parse("{64, 65, {90, 91}, 65.5, 321}"))), "{64,97,{122,91},97.5,321}");
     EXPECT_EQ(upper('a'), 'A');
 }
