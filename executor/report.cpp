@@ -133,7 +133,7 @@ void trace_back(Pc pc, std::string_view message) {
 
 [[noreturn]] void quit_after_error() {
     if (platform::QWINDOWS) {
-        report_output("\nPress Enter...\n");
+        runtime::screen_output(nullptr, "\nPress Enter...\n");  // also when standard error is closed
         wait_for_one_key();
     }
     runtime::Cleanup(1);

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -86,6 +87,7 @@ void not_supported(std::string_view feature) {
 
 void Cleanup(int status) {
     gameover = true;
+    std::fflush(nullptr);  // the user may answer the exit prompt by closing the window
     close_screen(status);
     platform::release_libraries();
     std::exit(status);

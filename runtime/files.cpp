@@ -201,6 +201,7 @@ void report_output(std::string_view text) {
 }
 
 void wait_for_one_key() {
+    std::fflush(nullptr);  // the user may end the process instead
     if (file_is_open(STANDARD_INPUT)) QGetc(STANDARD_INPUT);
 }
 

@@ -45,6 +45,10 @@ void do_scroll(int top, int bottom, int amount) {
 
 ScreenPlace get_place(object line, object column) { return {get_int(line), get_int(column)}; }
 
+bool is_within_screen(ScreenPlace place) {
+    return place.line >= 1 && place.line <= line_max && place.column >= 1 && place.column <= col_max;
+}
+
 std::vector<ScreenCell> get_cells(object pairs) {
     constexpr std::string_view ROUTINE = "put_screen_char()";
     if (!is_sequence(pairs) || length(pairs) % 2 != 0) {
@@ -71,8 +75,6 @@ void NewConfig() {
     // A screen that was inherited, or is started again, may have its cursor anywhere.
     screen_col = have_console ? platform::cursor_place().column : 1;
 }
-
-void InitGraphics() { NewConfig(); }
 
 void show_console() {
     if (have_console) return;
@@ -101,8 +103,8 @@ void ClearScreen() {
 void Position(object line, object column) {
     const ScreenPlace place = get_place(line, column);
     // The real screen may be larger than the one assumed before it starts.
-    if (platform::goes_to_screen(stdout)) show_console();
-    if (place.line < 1 || place.line > line_max || place.column < 1 || place.column > col_max) {
+    if (!is_within_screen(place) && platform::goes_to_screen(stdout)) show_console();
+    if (!is_within_screen(place)) {
         RTFatal("attempt to move cursor off the screen to line " + std::to_string(place.line) + ", column " +
                 std::to_string(place.column));
     }

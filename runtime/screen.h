@@ -16,17 +16,12 @@ extern int line_max;
 extern int col_max;
 
 void InitInOut();
-void InitGraphics();
 void show_console();
 void EndGraphics();
 
 // Text for a standard stream that is the terminal, or for the null stream, goes to the screen; any other
 // text goes to its stream, byte for byte.
 void screen_output(std::FILE* stream, std::string_view text);
-
-// Between these two, screen text is shown only at line ends.
-void buffer_screen();
-void flush_screen();
 
 void ClearScreen();
 void Position(object line, object column);

@@ -16,18 +16,11 @@ namespace {
 constexpr int TAB_WIDTH = 8;
 
 std::string expanded_string;  // counted in screen_col, but not written yet
-bool must_flush = true;
 
 void write_pending() {
     if (expanded_string.empty()) return;
     platform::write_line(expanded_string);
     expanded_string.clear();
-}
-
-void show_pending() {
-    if (expanded_string.empty()) return;
-    write_pending();
-    platform::update_screen();
 }
 
 // Adds as many copies of c as the line has room for.
@@ -56,7 +49,9 @@ void expand_tabs(std::string_view text) {
         default: add_to_line(c, 1);
         }
     }
-    if (must_flush) show_pending();
+    if (expanded_string.empty()) return;
+    write_pending();
+    platform::update_screen();
 }
 
 bool is_screen(std::FILE* stream) {
@@ -81,13 +76,6 @@ void screen_output(std::FILE* stream, std::string_view text) {
     } else {
         platform::write_bytes(stream, text);
     }
-}
-
-void buffer_screen() { must_flush = false; }
-
-void flush_screen() {
-    must_flush = true;
-    show_pending();
 }
 
 }  // namespace runtime

@@ -13,7 +13,6 @@ void ql_startup(std::span<const RoutineEntry> routines, std::span<const Namespac
     rt00 = routines;
     rt01 = namespaces;
     InitInOut();
-    InitGraphics();
     InitQMalloc();
     stack_floor = platform::stack_floor();
     platform::catch_math_errors();

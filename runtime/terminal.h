@@ -70,6 +70,8 @@ void write_cells(ScreenPlace place, std::span<const ScreenCell> cells);
 // What the library lends to the platforms.
 namespace runtime {
 
+constexpr std::string_view EXIT_PROMPT = "\n\nPress Enter...\n";
+
 extern int screen_col;    // where the next character goes; beyond col_max when the line is full
 extern bool wrap_around;  // text that reaches the right edge goes on below, and is not cut off
 

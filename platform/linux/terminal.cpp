@@ -11,7 +11,6 @@
 #include "platform_streams.h"
 #include "runtime/allocator.h"
 #include "runtime/fatal.h"
-#include "runtime/files.h"
 #include "runtime/screen.h"
 
 namespace platform {
@@ -39,7 +38,17 @@ std::FILE* private_stream(int descriptor, const char* mode) {
     return std::fopen(NULL_DEVICE, "r+e");
 }
 
+bool terminal_is(const char* name) {
+    const char* terminal = std::getenv("TERM");
+    return terminal != nullptr && strcasecmp(terminal, name) == 0;
+}
+
+// Without cursor movement curses runs lines together, so such a terminal is only a stream.
+bool terminal_is_dumb() { return terminal_is("dumb"); }
+
+// Where curses draws, and whose modes it sets. Negative when there is no such terminal.
 int terminal_descriptor() {
+    if (terminal_is_dumb()) return -1;
     for (const int descriptor : {STDOUT_FILENO, STDERR_FILENO, STDIN_FILENO}) {
         if (isatty(descriptor)) return descriptor;
     }
@@ -55,11 +64,6 @@ void open_curses() {
     }
     out_to_screen = err_to_screen = false;
     runtime::RTFatal("can't start the screen -- check the TERM environment variable");
-}
-
-bool terminal_is(const char* name) {
-    const char* terminal = std::getenv("TERM");
-    return terminal != nullptr && strcasecmp(terminal, name) == 0;
 }
 
 // Whether the screen is likely to vanish with the program, so that the user needs time to read it.
@@ -102,8 +106,7 @@ bool goes_to_screen(std::FILE* standard_stream) {
 namespace runtime {
 
 void InitInOut() {
-    // Without cursor movement curses runs lines together, so such a terminal is only a stream.
-    if (platform::terminal_is("dumb")) return;
+    if (platform::terminal_is_dumb()) return;
     platform::in_from_keyb = isatty(STDIN_FILENO);
     platform::out_to_screen = isatty(STDOUT_FILENO);
     platform::err_to_screen = isatty(STDERR_FILENO);
@@ -113,7 +116,6 @@ bool input_is_keyboard() { return platform::in_from_keyb; }
 
 void EndGraphics() {
     if (!platform::curses_is_active()) return;
-    flush_screen();
     wrefresh(stdscr);
     endwin();
 }
@@ -129,7 +131,7 @@ void resume_screen() {
 void close_screen(int /*status*/) {
     platform::close_mouse();
     if (have_console && platform::needs_exit_prompt()) {
-        report_output("\n\nPress Enter...\n");
+        screen_output(stderr, EXIT_PROMPT);
         get_key(true);
     }
     EndGraphics();

@@ -80,7 +80,6 @@ void disarm_interrupt_keys() {
 }
 
 void EndGraphics() {
-    flush_screen();
     suspend_screen();
     SetConsoleMode(platform::console_output, ENABLE_PROCESSED_OUTPUT | ENABLE_WRAP_AT_EOL_OUTPUT);
 }
@@ -97,7 +96,7 @@ void resume_screen() {
 
 void close_screen(int status) {
     if (status != 0) {
-        screen_output(nullptr, "\n\nPress Enter...\n");
+        screen_output(stderr, EXIT_PROMPT);
         read_keyboard();
     }
     EndGraphics();

@@ -61,7 +61,9 @@ class Layout(unittest.TestCase):
                         script.wait_for_screen(screen)
                     script.press("Space")
 
-    def test_the_first_position_is_checked_against_the_real_screen(self):
+    def test_the_first_position_may_lie_on_the_assumed_screen_or_the_real_one(self):
+        with running('position(25, 80) note(0)', size=(20, 60)) as script:
+            self.assertEqual(script.note(), 0)
         with running('position(30, 100) puts(1, "x") pause() position(31, 1)', size=(30, 100)) as script:
             script.wait_for_line(30, "x".rjust(100))
             script.press("Space")

@@ -18,6 +18,12 @@ class Streams(unittest.TestCase):
             self.assertEqual(script.wait_for_exit(), 0)
             self.assertEqual((script.note(), script.file("out.txt")), ([120, 10], "a\t\0bc"))
 
+    def test_the_exit_prompt_shows_after_standard_error_is_closed_and_holds_no_output_back(self):
+        source = 'puts(open("unclosed", "w"), "kept") close(2) clear_screen() abort(2)'
+        with running(source, size=(30, 90)) as script:
+            script.wait_for(PROMPT)
+            self.assertEqual(script.file("unclosed"), "kept")
+
     def test_screen_services_need_no_terminal(self):
         source = 'clear_screen() position(2, 2) colors(1, 2) scroll(1, 1, 5) put_cells(1, 1, "ab") ? wait_key()'
         result = interpreter.run_source(PRELUDE + source + " abort(3)")
@@ -57,8 +63,9 @@ class LinuxLifetime(unittest.TestCase):
             script.wait_for_screen(["kept"])
 
     def test_an_unknown_terminal_still_works(self):
+        source = r'clear_screen() puts(1, "one\ntwo\n") note(getc(0))'
         for term in (None, "no-such-terminal", "dumb"):
-            with self.subTest(term), running(r'puts(1, "one\ntwo\n") note(getc(0))', term=term) as script:
+            with self.subTest(term), running(source, term=term) as script:
                 script.wait_for_screen(["one", "two"])
                 script.press("k", "Enter")
                 self.assertEqual((script.note(), script.wait_for_exit()), (107, 0))
@@ -112,6 +119,13 @@ class WindowsLifetime(unittest.TestCase):
             script.wait_for_line(4, "x")
             script.press("Enter")
             self.assertEqual((script.wait_for_exit(), script.file("errors.txt")), (2, ""))
+
+    def test_an_error_asks_twice_even_when_standard_error_is_closed(self):
+        with running("close(2) ? 1 / 0") as script:
+            for prompts in (1, 2):
+                script.wait_until(lambda: script.text().count(PROMPT) == prompts, "the next prompt")
+                script.press("Enter")
+            self.assertEqual(script.wait_for_exit(), 1)
 
     def test_output_goes_on_after_the_console_is_released(self):
         source = 'puts(1, "x") note(machine_func(54, 0)) note(machine_func(54, 0)) puts(2, "y") note(0)'
