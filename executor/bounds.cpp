@@ -21,9 +21,8 @@ constexpr std::string_view LOWER_IS_NO_ATOM = "slice lower index is not an atom"
 void subscripted_an_atom(Pc pc) { RTFatal(pc, "attempt to subscript an atom\n(reading from it)"); }
 
 std::int32_t checked_index(Pc pc, object x, object k, std::string_view access) {
-    const double index = number(k);
-    if (!(index >= 1 && index <= length(x))) out_of_bounds(pc, x, k, access);
-    return static_cast<std::int32_t>(index);
+    if (!is_within(x, k)) out_of_bounds(pc, x, k, access);
+    return static_cast<std::int32_t>(number(k));
 }
 
 std::int32_t lhs_check_subs(Pc pc, object x, object k) {

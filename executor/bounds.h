@@ -13,7 +13,10 @@ constexpr std::string_view ASSIGNING = "assigning to";
 
 [[noreturn, gnu::cold]] void subscripted_an_atom(Pc pc);
 
-// The element of the sequence x that the atom k selects.
+// Whether the atom k selects an element of the sequence x.
+inline bool is_within(object x, object k) { return number(k) >= 1 && number(k) <= length(x); }
+
+// Which element that is.
 std::int32_t checked_index(Pc pc, object x, object k, std::string_view access);
 
 // The same for assigning, where x and k may be anything.

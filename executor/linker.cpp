@@ -46,14 +46,12 @@ bool is_subscript(Instruction instruction) {
     return instruction.opcode() == RHS_SUBS || instruction.opcode() == RHS_SUBS_CHECK;
 }
 
-bool starts_path(Opcode opcode) { return opcode == LHS_SUBS1 || opcode == LHS_SUBS1_COPY; }
-
 // An assignment is a statement, so one activation never has two paths under way.
 std::size_t longest_path(std::span<const std::int32_t> code) {
     std::size_t longest = 0;
     std::size_t current = 0;
     for (Instruction at{code.data()}; at.words != code.data() + code.size(); at = at.next()) {
-        if (starts_path(at.opcode())) current = 1;
+        if (at.opcode() == LHS_SUBS1 || at.opcode() == LHS_SUBS1_COPY) current = 1;
         if (at.opcode() == LHS_SUBS) ++current;
         longest = std::max(longest, current);
     }
@@ -123,10 +121,12 @@ Word choose_handler(const EntryPoints& points, Instruction at, const std::int32_
 // Each step of a path gets a record, which the instructions up to the next step refer to.
 void extend_path(Instruction at, Slot* first_subscript) {
     if (at.opcode() == LHS_SUBS) {
-        const SubscriptPath& shorter = paths.back();
-        paths.push_back({shorter.root, {first_subscript, shorter.subscripts.size() + 1}});
-    } else if (starts_path(at.opcode())) {
-        paths.push_back({&val(at.words[at.opcode() == LHS_SUBS1_COPY ? 4 : 1]), {first_subscript, 1}});
+        SubscriptPath& longer = paths.emplace_back(paths.back());
+        longer.subscripts = {first_subscript, longer.subscripts.size() + 1};
+    } else if (at.opcode() == LHS_SUBS1) {
+        paths.push_back({&val(at.words[1]), {first_subscript, 1}});
+    } else if (at.opcode() == LHS_SUBS1_COPY) {
+        paths.push_back({&val(at.last_word()), {first_subscript, 1}, &val(at.words[1])});
     }
 }
 

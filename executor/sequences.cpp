@@ -20,9 +20,11 @@ object* element_to_be_replaced(Pc pc, const Slot& result, std::span<const object
     const SubscriptPath path = nested ? pc[1].path() : SubscriptPath{&pc[1].slot(), {}};
     object* place = &path.root->value;
     if (std::ranges::find(operands, *place) != operands.end()) return nullptr;
-    const auto descend = [&place](const Slot& subscript) {
-        if (!is_plain_subscript(*place, subscript.value) || ref_count(*place) != 1) return false;
-        place = sequence_block(*place)->base + subscript.value;
+    const auto descend = [pc, &place](const Slot& subscript) {
+        const object k = subscript.value;
+        if (is_atom(*place) || is_sequence(k) || !is_within(*place, k)) return false;
+        if (!may_change_in_place(pc, *place)) return false;
+        place = sequence_block(*place)->base + static_cast<std::int32_t>(number(k));
         return true;
     };
     return std::ranges::all_of(path.subscripts, descend) && descend(pc[2].slot()) ? place : nullptr;
@@ -49,10 +51,12 @@ Pc add_element(Pc pc, Grower grow, Slot& sequence, Slot& element) {
     return pc + 4;
 }
 
-// The pieces' values stand last first, and their words from `first_word` up to the target.
-Pc join(std::span<const object> pieces, Slot& leftmost, Pc first_word, Pc target) {
-    rebuild(leftmost, target, pieces, [=](object* place) { Concat_N(place, pieces); });
-    discard_operands(first_word, target);
+// The pieces' words stand from `first` up to the target. Only a piece at either end can grow in place.
+Pc join(Pc first, Pc target, std::span<const object> pieces, auto build) {
+    const Pc last = target - 1;
+    const Pc longer = piece_length(first->value()) > piece_length(last->value()) ? first : last;
+    rebuild(longer->slot(), target, pieces, build);
+    discard_operands(first, target);
     return target + 1;
 }
 
@@ -103,8 +107,8 @@ Pc opCONCAT(Pc pc) {
     const object y = pc[2].value();
     if (is_sequence(x) && is_atom(y)) return add_element(pc, Append, pc[1].slot(), pc[2].slot());
     if (is_atom(x) && is_sequence(y)) return add_element(pc, Prepend, pc[2].slot(), pc[1].slot());
-    const object pieces[] = {y, x};
-    return join(pieces, pc[1].slot(), pc + 1, pc + 3);
+    const object pieces[] = {x, y};
+    return join(pc + 1, pc + 3, pieces, [=](object* place) { Concat(place, x, y); });
 }
 
 Pc opCONCAT_N(Pc pc) {
@@ -112,7 +116,7 @@ Pc opCONCAT_N(Pc pc) {
     const Pc target = pc + 2 + pc[1].number();
     pieces.clear();
     for (Pc piece = pc + 2; piece != target; ++piece) pieces.push_back(piece->value());
-    return join(pieces, target[-1].slot(), pc + 2, target);
+    return join(pc + 2, target, pieces, [](object* place) { Concat_N(place, pieces); });
 }
 
 Pc opRHS_SLICE(Pc pc) {

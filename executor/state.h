@@ -37,6 +37,7 @@ struct Slot {
 struct SubscriptPath {
     Slot* root;
     std::span<Slot> subscripts;
+    Slot* original = nullptr;  // if the root is a copy, the variable that it replaces after the store
 };
 
 struct LinkedRoutine;

@@ -11,6 +11,9 @@ QELM_INLINE bool is_plain_subscript(object x, object k) {
            usually(static_cast<std::uint32_t>(k) - 1 < static_cast<std::uint32_t>(length(x)));
 }
 
+// Whether the assignment at pc may change this holder's sequence where it lies.
+bool may_change_in_place(Pc pc, const object& holder);
+
 // Subscripts that are doubles, shared sequences, and all the errors.
 object checked_element(Pc pc, object x, object k);
 object& checked_place(Pc pc, object& holder, object k);
@@ -23,7 +26,7 @@ QELM_INLINE object element(Pc pc, object x, object k) {
     return checked_element(pc, x, k);
 }
 
-// holder[k], ready to be changed: the holder has the sequence to itself afterwards.
+// holder[k], ready to be changed: the holder gets a copy of a sequence that others can see.
 QELM_INLINE object& place_of(Pc pc, object& holder, object k) {
     if (is_plain_subscript(holder, k) && usually(ref_count(holder) == 1))
         return sequence_block(holder)->base[k];

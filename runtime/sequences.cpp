@@ -73,8 +73,6 @@ object* extend_front(object* target, object s, std::int64_t count) {
     return block->begin();
 }
 
-std::int64_t piece_length(object piece) { return is_sequence(piece) ? length(piece) : 1; }
-
 void copy_pieces(std::span<const object> last_first, object* to) {
     for (auto piece = last_first.rbegin(); piece != last_first.rend(); ++piece) {
         if (is_sequence(*piece)) {

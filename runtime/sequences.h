@@ -13,7 +13,10 @@ void Append(object* target, object s, object x);
 // *target := s with x before its first element. Takes over x's reference.
 void Prepend(object* target, object s, object x);
 
-// *target := a & b. A sequence contributes its elements, an atom itself.
+// In a concatenation a sequence contributes its elements, an atom itself.
+inline std::int32_t piece_length(object piece) { return is_sequence(piece) ? length(piece) : 1; }
+
+// *target := a & b.
 void Concat(object* target, object a, object b);
 
 // *target := all the pieces joined. They stand last first.

@@ -118,6 +118,8 @@ class Generator:
             (f"power({x}, 2)", lambda: combined("*", u, u)),
             (f"(-{x})", lambda: combined("*", u, -1)),
             (f"same({x})", lambda: u),
+            # This could assign to anything, so a nested target is changed through a copy.
+            (f"call_func(SAME, {{{x}}})", lambda: u),
             (f"extended({x}, {y})", lambda: elements(u) + elements(v)),
         ])
         return text, value()
@@ -143,6 +145,7 @@ class Generator:
 ROUTINES = """\
 include common.q
 function same(object x) return x end function
+constant SAME = routine_id("same")
 function extended(object x, object y) x &= y  return x end function
 """
 DECLARATIONS = f"object {', '.join(NAMES)}\n" + "".join(f"{name} = {{1, {{2.5, 3}}}}\n" for name in NAMES)
