@@ -17,7 +17,8 @@ std::vector<int> key_queue;
 int ready_key() { return runtime::get_key(false); }
 
 int awaited_key() {
-    const int key = stdlib::wait_key();
+    int key = stdlib::wait_key();
+    while (key == TERMINAL_RESIZED) key = stdlib::wait_key();
     if (key == runtime::NO_KEY) runtime::Cleanup(1);
     return key;
 }

@@ -45,6 +45,7 @@ constexpr int CONTROL_ARROW_RIGHT = choose(control('R'), 372);
 constexpr int F1                  = choose(265,          315);  // F2 to F9 lie between F1 and F10
 constexpr int F10                 = choose(274,          324);
 constexpr int F12                 = choose(276,          344);
+constexpr int TERMINAL_RESIZED    = choose(410,          NO_SUCH_KEY);  // comes as a key, but is none
 
 constexpr int  SAFE_CHAR          = choose(32,           14);    // codes below it are control characters
 constexpr bool CRLF_IS_NATIVE     = choose(false,        true);

@@ -21,10 +21,6 @@ class Editor(Terminal):
         """Presses Esc and types the text."""
         self.type("\x1b" + text)
 
-    def resize(self, size):
-        self.size = size
-        self._tmux("resize-window", "-y", size[0], "-x", size[1])
-
     def wait_for_title(self, title, line=1):
         self.wait_for_line(line, f" {title}".ljust(self.size[1] - 1 - len(HINT)) + HINT)
 

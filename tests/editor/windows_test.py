@@ -56,10 +56,10 @@ class Windows(EditorTest):
         editor.wait_for_line(3, "F3 is not an active window")
 
     def test_the_lines_command_takes_the_size_of_a_resized_terminal(self):
-        editor = self.edit("a.txt", "x" * 60 + "\n")
+        editor = self.edit("a.txt", "x" * 60 + "\n", environment={"QLDIR": "."})  # so help could be offered
         editor.menu("c")
         editor.wait_for_title("F2: a.txt", line=13)
-        editor.resize((10, 50))
+        editor.resize(10, 50)
         editor.menu("l1\n")
         editor.wait_for_title("F2: a.txt", line=6)
         editor.press("End")
