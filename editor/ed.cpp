@@ -15,6 +15,7 @@
 #include "editor/windows.h"
 #include "runtime/fatal.h"
 #include "runtime/files.h"
+#include "runtime/platform.h"
 #include "runtime/screen.h"
 #include "stdlib/graphics.h"
 
@@ -173,6 +174,7 @@ ErrorPlace starting_place(std::span<const std::string> command) {
 }  // namespace
 
 void ed_main(std::span<const std::string> command) {
+    platform::catch_oversize_writes();
     take_screen();
     const ErrorPlace start = starting_place(command);
     if (start.file_name.empty()) runtime::Cleanup(1);

@@ -29,6 +29,9 @@ void catch_machine_exceptions(void (*handler)(int));
 // Makes a fatal error of whatever the math library reports, where it has a way to report.
 void catch_math_errors();
 
+// From now on a write beyond the limit on file sizes just fails, where it would have ended the process.
+void catch_oversize_writes();
+
 // Pages below 4 GB in which machine code can run, or null. Sizes are multiples of CODE_PAGE_SIZE.
 constexpr std::size_t CODE_PAGE_SIZE = 64 * 1024;
 void* map_code_pages(std::size_t bytes);

@@ -20,4 +20,9 @@ void catch_machine_exceptions(void (*handler)(int)) {
 
 void catch_math_errors() {}
 
+// Unlike ignoring the signal, a handler is not passed on to the commands that we start.
+void catch_oversize_writes() {
+    std::signal(SIGXFSZ, [](int) {});
+}
+
 }  // namespace platform

@@ -21,4 +21,6 @@ void catch_machine_exceptions(void (*handler)(int)) {
     std::signal(SIGSEGV, rearm_and_handle);
 }
 
+void catch_oversize_writes() {}
+
 }  // namespace platform

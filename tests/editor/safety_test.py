@@ -6,7 +6,7 @@ import interpreter
 from driving import EditorTest
 
 # Beyond its first 512 bytes, no file can be written.
-FULL_DISK = "trap '' XFSZ; ulimit -f 1"
+FULL_DISK = "ulimit -f 1"
 
 
 class Failures(EditorTest):
