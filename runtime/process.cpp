@@ -1,5 +1,6 @@
 #include "runtime/process.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -43,9 +44,9 @@ void shift_args(std::span<const std::string> arguments) {
 }
 
 object Command_Line() {
-    std::vector<object> words;
-    for (const std::string& argument : Argv) words.push_back(NewString(argument));
-    return make_sequence(words);
+    SequenceBlock* words = NewS1(std::ssize(Argv));
+    std::ranges::transform(Argv, words->begin(), NewString);
+    return to_object(words);
 }
 
 object QGetEnv(object name) {

@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -21,16 +22,17 @@ constexpr std::string_view KEPT_OUT[] = {
 
 constexpr rlim_t MEMORY_LIMIT = 256 << 20;
 
-// An underscore after it makes another name of it, as in call_func.
-bool mentions(std::string_view source, std::string_view name) {
+// The start of a longer name, such as call_func, does not count.
+bool mentions(const std::string& source, std::string_view name) {
     for (std::size_t at = source.find(name); at != std::string_view::npos; at = source.find(name, at + 1)) {
-        if (!source.substr(at + name.size()).starts_with('_')) return true;
+        const unsigned char next = source.c_str()[at + name.size()];
+        if (next != '_' && std::isalnum(next) == 0) return true;
     }
     return false;
 }
 
-bool is_harmless(std::string_view source) {
-    return std::ranges::none_of(KEPT_OUT, [source](std::string_view name) {
+bool is_harmless(const std::string& source) {
+    return std::ranges::none_of(KEPT_OUT, [&source](std::string_view name) {
         const auto stands_for_it = [name](unsigned char byte) {
             const frontend::Key* key = frontend::compact_key(byte);
             return key != nullptr && key->name == name;
