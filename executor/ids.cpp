@@ -4,6 +4,7 @@
 #include <string>
 
 #include "executor/handlers.h"
+#include "frontend/paths.h"
 #include "runtime/convert.h"
 
 namespace executor {
@@ -26,14 +27,6 @@ symtab_index scan(symtab_index from, symtab_index stop, std::string_view name, a
 
 constexpr std::string_view BLANKS = " \t";
 
-std::string_view without_leading_blanks(std::string_view text) {
-    return text.substr(std::min(text.find_first_not_of(BLANKS), text.size()));
-}
-
-std::string_view trimmed(std::string_view text) {
-    return without_leading_blanks(text.substr(0, text.find_last_not_of(BLANKS) + 1));
-}
-
 // Top-level code sees every name of the program, a routine only those made up to its own.
 symtab_index RTLookup(std::string_view name, int file, LinkedRoutine& routine) {
     const bool at_top_level = routine.symbol == TopLevelSub;
@@ -43,10 +36,10 @@ symtab_index RTLookup(std::string_view name, int file, LinkedRoutine& routine) {
 
     if (const std::size_t colon = name.find(':'); colon != std::string_view::npos) {
         const symtab_index space =
-            scan(first, stop, trimmed(name.substr(0, colon)),
+            scan(first, stop, trim(name.substr(0, colon), BLANKS, BLANKS),
                  [=](const symtab_entry& e) { return e.file == file && e.token == TOKEN_NAMESPACE; });
         if (space == 0) return 0;
-        return scan(first, stop, without_leading_blanks(name.substr(colon + 1)),
+        return scan(first, stop, trim(name.substr(colon + 1), BLANKS, ""),
                     [=](const symtab_entry& e) { return e.file == SymTab[space].value && is_global(e); });
     }
 
