@@ -5,10 +5,10 @@
 
 #include "runtime/allocator.h"
 #include "runtime/calling_convention.h"
-#include "runtime/code_arena.h"
 #include "runtime/convert.h"
 #include "runtime/external.h"
 #include "runtime/fatal.h"
+#include "runtime/platform.h"
 #include "runtime/routine_table.h"
 
 namespace runtime {
@@ -52,7 +52,7 @@ object CallBack(object routine) {
     const int count = rt00[index].num_args;
     if (count > MAX_CALL_BACK_ARGUMENTS) RTFatal("routine has too many parameters for call-back");
 
-    auto* stub = static_cast<std::uint8_t*>(arena_allocate(STUB_SIZE));
+    auto* stub = static_cast<std::uint8_t*>(platform::allocate_code_block(STUB_SIZE));
     if (stub == nullptr) SpaceMessage();
     const int words = marked ? MAX_CALL_BACK_ARGUMENTS : count;
     std::ranges::copy(platform::assemble({&general_ptr, index, words, marked}), stub);

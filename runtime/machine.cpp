@@ -6,7 +6,6 @@
 #include <string>
 
 #include "runtime/allocator.h"
-#include "runtime/code_arena.h"
 #include "runtime/convert.h"
 #include "runtime/external.h"
 #include "runtime/fatal.h"
@@ -32,11 +31,11 @@ object without_argument(object /*argument*/) {
 
 object allocate(object size) {
     const std::int32_t bytes = get_int(size);
-    return bytes < 0 ? 0 : make_address(arena_allocate(bytes));
+    return bytes < 0 ? 0 : make_address(platform::allocate_code_block(bytes));
 }
 
 object free_block(object address) {
-    free_any_block(reinterpret_cast<void*>(get_address("free", address)));
+    platform::free_code_block(reinterpret_cast<void*>(get_address("free", address)));
     return 1;
 }
 

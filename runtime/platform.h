@@ -32,10 +32,10 @@ void catch_math_errors();
 // From now on a write beyond the limit on file sizes just fails, where it would have ended the process.
 void catch_oversize_writes();
 
-// Pages below 4 GB in which machine code can run, or null. Sizes are multiples of CODE_PAGE_SIZE.
-constexpr std::size_t CODE_PAGE_SIZE = 64 * 1024;
-void* map_code_pages(std::size_t bytes);
-void unmap_code_pages(void* pages, std::size_t bytes);
+// The memory of allocate() and of the call-back stubs: blocks below 4 GB in which machine code can run, or
+// null. Freeing takes the heap's blocks too, and ends the run with a message for what is not a block.
+void* allocate_code_block(std::size_t bytes);
+void free_code_block(void* block);
 
 // Seconds since an arbitrary moment, in whole ticks of the system's clock.
 double clock_seconds();

@@ -3,9 +3,10 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <map>
 
-#include "runtime/platform.h"
+#include "code_arena.h"
 
 extern "C" char __executable_start;
 

@@ -2,7 +2,7 @@
 #include <dlfcn.h>
 #include <link.h>
 
-#include "runtime/code_arena.h"
+#include "code_arena.h"
 #include "runtime/platform.h"
 
 namespace platform {
@@ -34,12 +34,12 @@ std::optional<std::uintptr_t> find_variable(std::uintptr_t library, const std::s
     return address_of(symbol);
 }
 
-// A program may hand a block from allocate() to the C library's free or realloc, so it is given versions
-// of them that know the arena too.
 std::optional<std::uintptr_t> find_routine(std::uintptr_t library, const std::string& name) {
     const auto address = find_variable(library, name);
-    if (address == address_of(dlsym(RTLD_NEXT, "free"))) return address_of(runtime::free_any_block);
-    if (address == address_of(dlsym(RTLD_NEXT, "realloc"))) return address_of(runtime::resize_any_block);
+    // A block of allocate() lies in the arena, not the heap, and the C library's own free or realloc would
+    // end the run on it. A program may hand it to them all the same, and is given versions that take both.
+    if (address == address_of(dlsym(RTLD_NEXT, "free"))) return address_of(free_code_block);
+    if (address == address_of(dlsym(RTLD_NEXT, "realloc"))) return address_of(resize_code_block);
     return address;
 }
 

@@ -10,6 +10,50 @@ namespace {
 
 std::vector<HMODULE> dll_list;
 
+// The C library's heap, where it keeps one of its own, and its free and realloc.
+struct CLibrary {
+    HANDLE heap = nullptr;
+    void (*free)(void*) = nullptr;
+    void* (*realloc)(void*, std::size_t) = nullptr;
+};
+
+template <typename Routine>
+Routine routine_of(HMODULE library, const char* name) {
+    return reinterpret_cast<Routine>(reinterpret_cast<void*>(GetProcAddress(library, name)));
+}
+
+CLibrary find_c_library() {
+    const HMODULE library = GetModuleHandleA("msvcrt.dll");
+    if (library == nullptr) return {};
+    const auto heap_of = routine_of<std::intptr_t (*)()>(library, "_get_heap_handle");
+    const auto heap = heap_of == nullptr ? GetProcessHeap() : reinterpret_cast<HANDLE>(heap_of());
+    if (heap == GetProcessHeap()) return {};
+    return {heap, routine_of<void (*)(void*)>(library, "free"),
+            routine_of<void* (*)(void*, std::size_t)>(library, "realloc")};
+}
+
+const CLibrary c_library = find_c_library();
+
+bool is_c_library_block(void* block) { return block == nullptr || HeapValidate(c_library.heap, 0, block); }
+
+void free_in_either_heap(void* block) {
+    if (is_c_library_block(block)) {
+        c_library.free(block);
+    } else {
+        HeapFree(GetProcessHeap(), 0, block);
+    }
+}
+
+// As the C library's realloc does, size 0 frees the block.
+void* resize_in_either_heap(void* block, std::size_t bytes) {
+    if (is_c_library_block(block)) return c_library.realloc(block, bytes);
+    if (bytes > 0) return HeapReAlloc(GetProcessHeap(), 0, block, bytes);
+    HeapFree(GetProcessHeap(), 0, block);
+    return nullptr;
+}
+
+std::uintptr_t address_of(auto* routine) { return reinterpret_cast<std::uintptr_t>(routine); }
+
 }  // namespace
 
 std::uintptr_t open_library(const std::string& name) {
@@ -25,7 +69,14 @@ std::optional<std::uintptr_t> find_variable(std::uintptr_t library, const std::s
 }
 
 std::optional<std::uintptr_t> find_routine(std::uintptr_t library, const std::string& name) {
-    return find_variable(library, name);
+    const auto address = find_variable(library, name);
+    // A block of allocate() is the process heap's. Where the C library keeps a heap of its own, its free
+    // and realloc would refuse such a block, or spoil their heap with it, so a program is given versions
+    // that take the blocks of both heaps.
+    if (c_library.heap == nullptr || !address) return address;
+    if (*address == address_of(c_library.free)) return address_of(free_in_either_heap);
+    if (*address == address_of(c_library.realloc)) return address_of(resize_in_either_heap);
+    return address;
 }
 
 void release_libraries() {

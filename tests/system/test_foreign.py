@@ -24,6 +24,17 @@ constant apply = cdecl(foreign, "apply", {{POINTER, INT}}, INT)
 atom stub
 """
 
+HEAP_ROUTINES = """
+constant FREE = 17, kernel = machine_func(OPEN_DLL, "kernel32.dll"), c_library = machine_func(OPEN_DLL, "msvcrt.dll"),
+    heap = c_func(machine_func(DEFINE_C, {kernel, "GetProcessHeap", {}, POINTER}), {}),
+    heap_free = machine_func(DEFINE_C, {kernel, "HeapFree", {POINTER, INT, POINTER}, INT}),
+    heap_resize = machine_func(DEFINE_C, {kernel, "HeapReAlloc", {POINTER, INT, POINTER, INT}, POINTER}),
+    heap_size = machine_func(DEFINE_C, {kernel, "HeapSize", {POINTER, INT, POINTER}, INT}),
+    malloc = machine_func(DEFINE_C, {c_library, "+malloc", {INT}, POINTER}),
+    resize = machine_func(DEFINE_C, {c_library, "+realloc", {POINTER, INT}, POINTER}),
+    free = machine_func(DEFINE_C, {c_library, "+free", {POINTER}, 0})
+"""
+
 
 def call_backs_of_every_count(convention, removed):
     """Checks that each gets its arguments and removes `removed` bytes for each."""
@@ -156,6 +167,40 @@ class Windows(ProgramTest):
             check("no library", machine_func(OPEN_DLL, "missing.dll"), 0)
             check("no routine", machine_func(DEFINE_C, {kernel, "Missing", {}, 0}), -1)
             """)
+
+    def test_allocated_blocks_are_the_process_heaps_and_run_code(self):
+        self.assert_passes(HEAP_ROUTINES + """
+            atom block, other
+            function runs(atom code, integer n)
+                poke(code, {#B8, n, 0, 0, 0, #C3})  -- mov eax, n; ret
+                return c_func(machine_func(DEFINE_C, {{}, code, {}, INT}), {})
+            end function
+            block = machine_func(ALLOCATE, 6)
+            check("code", runs(block, 1), 1)
+            check("size", c_func(heap_size, {heap, 0, block}), 6)
+            block = c_func(resize, {block, 5000})
+            check("resized", {c_func(heap_size, {heap, 0, block}), peek({block, 6})}, {5000, {#B8, 1, 0, 0, 0, #C3}})
+            block = c_func(heap_resize, {heap, 0, block, 100000})
+            check("heap resized", {c_func(heap_size, {heap, 0, block}), peek(block)}, {100000, #B8})
+            c_proc(free, {block})
+            other = c_func(malloc, {10})
+            poke(other, "C library")
+            other = c_func(resize, {other, 20000})
+            check("C library's block", peek({other, 9}), "C library")
+            c_proc(free, {other})
+            for i = 1 to 30 do
+                block = machine_func(ALLOCATE, i * 100000)
+                check("code in reused memory", runs(block + i * 100000 - 6, i), i)
+                check("freed", c_func(heap_free, {heap, 0, block}), 1)
+            end for
+            """)
+
+    def test_freeing_a_freed_block_is_fatal(self):
+        self.assertIn("free: the address is not that of an allocated block", self.report_of(HEAP_ROUTINES + """
+            constant block = machine_func(ALLOCATE, 8)
+            machine_proc(FREE, block)
+            machine_proc(FREE, block)
+            """))
 
     def test_only_a_plus_names_a_convention(self):
         self.assertIn("unsupported calling convention - use '+' for CDECL",

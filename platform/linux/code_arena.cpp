@@ -1,7 +1,7 @@
 // The arena is a set of regions, each cut into blocks of one size. Small blocks share a region and are
 // reused when they are freed; a large block is a region by itself, and goes back to the system. All the
 // book-keeping is outside the regions, where a stray poke cannot reach it.
-#include "runtime/code_arena.h"
+#include "code_arena.h"
 
 #include <algorithm>
 #include <bit>
@@ -14,7 +14,7 @@
 #include "runtime/object.h"
 #include "runtime/platform.h"
 
-namespace runtime {
+namespace platform {
 namespace {
 
 constexpr std::size_t ALIGNMENT = 16;
@@ -35,7 +35,7 @@ struct Region {
 
 struct SizeClass {
     Region* newest = nullptr;
-    std::vector<LowPointer<char>> freed;
+    std::vector<runtime::LowPointer<char>> freed;
 };
 
 std::map<const void*, Region, std::greater<>> regions;  // by start, the highest first
@@ -44,7 +44,7 @@ std::map<std::size_t, SizeClass> size_classes;
 std::size_t round_up(std::size_t bytes, std::size_t unit) { return (bytes + unit - 1) / unit * unit; }
 
 Region* new_region(std::size_t bytes, std::size_t block_size) {
-    auto* start = static_cast<char*>(platform::map_code_pages(bytes));
+    auto* start = static_cast<char*>(map_code_pages(bytes));
     if (start == nullptr) return nullptr;
     return &(regions[start] = Region{start, bytes, block_size, {}});
 }
@@ -79,44 +79,44 @@ void release(Region& region, char* block) {
     const std::size_t index = region.index_of(block);
     const bool allocated = index < region.in_use.size() && region.in_use[index];
     if (!allocated || block != region.start + index * region.block_size) {
-        RTFatal("free: the address is not that of an allocated block");
+        runtime::RTFatal("free: the address is not that of an allocated block");
     }
     if (region.block_size <= LARGEST_SMALL_SIZE) {
         region.in_use[index] = false;
         size_classes[region.block_size].freed.push_back(block);
     } else {
-        platform::unmap_code_pages(block, region.bytes);
+        unmap_code_pages(block, region.bytes);
         regions.erase(block);
     }
 }
 
 }  // namespace
 
-void* arena_allocate(std::size_t bytes) {
+void* allocate_code_block(std::size_t bytes) {
     if (bytes <= LARGEST_FINE_SIZE) return allocate_small(round_up(std::max(bytes, ALIGNMENT), ALIGNMENT));
     if (bytes <= LARGEST_SMALL_SIZE) return allocate_small(std::bit_ceil(bytes));
     if (bytes > LARGEST_SIZE) return nullptr;
-    const std::size_t size = round_up(bytes, platform::CODE_PAGE_SIZE);
+    const std::size_t size = round_up(bytes, CODE_PAGE_SIZE);
     return cut_block(new_region(size, size));
 }
 
-void free_any_block(void* block) {
+void free_code_block(void* block) {
     if (Region* region = region_of(block)) {
         release(*region, static_cast<char*>(block));
     } else if (block != nullptr) {
-        platform::heap_free(block);
+        heap_free(block);
     }
 }
 
-void* resize_any_block(void* block, std::size_t bytes) {
+void* resize_code_block(void* block, std::size_t bytes) {
     Region* region = region_of(block);
-    if (region == nullptr) return platform::heap_resize(block, bytes);
+    if (region == nullptr) return heap_resize(block, bytes);
     if (bytes <= region->block_size) return block;
-    void* larger = arena_allocate(bytes);
+    void* larger = allocate_code_block(bytes);
     if (larger == nullptr) return nullptr;
     std::memcpy(larger, block, region->block_size);
     release(*region, static_cast<char*>(block));
     return larger;
 }
 
-}  // namespace runtime
+}  // namespace platform
