@@ -89,7 +89,6 @@ void Cleanup(int status) {
     gameover = true;
     std::fflush(nullptr);  // the user may answer the exit prompt by closing the window
     close_screen(status);
-    platform::release_libraries();
     std::exit(status);
 }
 

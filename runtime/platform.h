@@ -71,6 +71,5 @@ void unlock(std::FILE* stream, ByteRange range);
 std::uintptr_t open_library(const std::string& name);
 std::optional<std::uintptr_t> find_variable(std::uintptr_t library, const std::string& name);
 std::optional<std::uintptr_t> find_routine(std::uintptr_t library, const std::string& name);
-void release_libraries();
 
 }  // namespace platform

@@ -43,7 +43,4 @@ std::optional<std::uintptr_t> find_routine(std::uintptr_t library, const std::st
     return address;
 }
 
-// The loader runs the libraries' finalisers when the process exits.
-void release_libraries() {}
-
 }  // namespace platform

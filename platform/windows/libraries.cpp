@@ -1,6 +1,7 @@
 // Dynamic-link libraries.
 #include <windows.h>
 
+#include <cstdlib>
 #include <utility>
 
 #include "runtime/platform.h"
@@ -9,6 +10,11 @@ namespace platform {
 namespace {
 
 std::vector<HMODULE> dll_list;
+
+// They are let go when the process ends, once the screen has been given back.
+void release_libraries() {
+    for (const HMODULE library : std::exchange(dll_list, {})) FreeLibrary(library);
+}
 
 // The C library's heap, where it keeps one of its own, and its free and realloc.
 struct CLibrary {
@@ -58,7 +64,10 @@ std::uintptr_t address_of(auto* routine) { return reinterpret_cast<std::uintptr_
 
 std::uintptr_t open_library(const std::string& name) {
     const HMODULE library = LoadLibraryA(name.c_str());
-    if (library != nullptr) dll_list.push_back(library);
+    if (library != nullptr) {
+        if (dll_list.empty()) std::atexit(release_libraries);
+        dll_list.push_back(library);
+    }
     return reinterpret_cast<std::uintptr_t>(library);
 }
 
@@ -77,10 +86,6 @@ std::optional<std::uintptr_t> find_routine(std::uintptr_t library, const std::st
     if (*address == address_of(c_library.free)) return address_of(free_in_either_heap);
     if (*address == address_of(c_library.realloc)) return address_of(resize_in_either_heap);
     return address;
-}
-
-void release_libraries() {
-    for (const HMODULE library : std::exchange(dll_list, {})) FreeLibrary(library);
 }
 
 }  // namespace platform
