@@ -188,9 +188,12 @@ class Windows(ProgramTest):
             other = c_func(resize, {other, 20000})
             check("C library's block", peek({other, 9}), "C library")
             c_proc(free, {other})
-            for i = 1 to 30 do
-                block = machine_func(ALLOCATE, i * 100000)
-                check("code in reused memory", runs(block + i * 100000 - 6, i), i)
+            constant sizes = {100, 100000, 3000000}  -- the last is a mapping of its own
+            integer bytes
+            for i = 1 to 3 * length(sizes) do
+                bytes = sizes[remainder(i, 3) + 1]
+                block = machine_func(ALLOCATE, bytes)
+                check("code in reused memory", runs(block + bytes - 6, i), i)
                 check("freed", c_func(heap_free, {heap, 0, block}), 1)
             end for
             """)
