@@ -65,6 +65,7 @@ std::vector<ScreenCell> get_cells(object pairs) {
 }  // namespace
 
 bool have_console = false;
+bool screen_apart = false;
 int line_max = ASSUMED_CONFIG.rows;
 int col_max = ASSUMED_CONFIG.columns;
 
@@ -75,6 +76,8 @@ void NewConfig() {
     // A screen that was inherited, or is started again, may have its cursor anywhere.
     screen_col = have_console ? platform::cursor_place().column : 1;
 }
+
+void keep_screen_apart() { screen_apart = true; }
 
 void show_console() {
     if (have_console) return;

@@ -16,6 +16,12 @@ extern int line_max;
 extern int col_max;
 
 void InitInOut();
+
+// What a program shows stays on the terminal when it has ended. The editor's screen is instead kept apart
+// from the terminal's own lines, where the terminal can do that, and they come back as they were when it
+// ends. To be called before the screen starts.
+void keep_screen_apart();
+
 void show_console();
 void EndGraphics();
 

@@ -72,8 +72,9 @@ namespace runtime {
 
 constexpr std::string_view EXIT_PROMPT = "\n\nPress Enter...\n";
 
-extern int screen_col;    // where the next character goes; beyond col_max when the line is full
-extern bool wrap_around;  // text that reaches the right edge goes on below, and is not cut off
+extern int screen_col;     // where the next character goes; beyond col_max when the line is full
+extern bool wrap_around;   // text that reaches the right edge goes on below, and is not cut off
+extern bool screen_apart;  // see keep_screen_apart
 
 void NewConfig();
 void SetPosition(platform::ScreenPlace place);

@@ -2,6 +2,8 @@
 // the standard ones, so it neither writes into redirected output nor minds a stream that the program closes.
 #pragma once
 
+#include <cstdio>
+
 #define NCURSES_NOMACROS
 #include <curses.h>
 
@@ -13,6 +15,16 @@ constexpr int ESCAPE_KEY = 27;
 bool curses_is_active();
 
 void start_colors();
+
+// Makes the switches to and from the terminal's second screen, in place of curses. Called as soon as newterm
+// has made the screen on the output stream, before curses has written anything.
+void take_screen_switches(std::FILE* output);
+
+// Back to the terminal's own lines, after endwin, when the screen was kept apart from them.
+void leave_second_screen();
+
+// Before the screen of a run that keeps it apart is drawn again after free_console.
+void return_to_second_screen();
 
 // The descriptor from which curses reads keys.
 int keyboard_descriptor();

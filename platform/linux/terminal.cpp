@@ -59,8 +59,10 @@ void open_curses() {
     std::FILE* output = private_stream(terminal_descriptor(), "w");
     curses_input = private_stream(STDIN_FILENO, "r");
     if (output != nullptr && curses_input != nullptr) {
-        if (newterm(nullptr, output, curses_input) || newterm(FALLBACK_TERMINAL, output, curses_input))
+        if (newterm(nullptr, output, curses_input) || newterm(FALLBACK_TERMINAL, output, curses_input)) {
+            take_screen_switches(output);
             return;
+        }
     }
     out_to_screen = err_to_screen = false;
     runtime::RTFatal("can't start the screen -- check the TERM environment variable");
@@ -80,6 +82,7 @@ void start_terminal() {
         open_curses();
         start_colors();
     } else {
+        return_to_second_screen();
         wrefresh(stdscr);
     }
     set_escdelay(0);
@@ -115,12 +118,16 @@ void InitInOut() {
 bool input_is_keyboard() { return platform::in_from_keyb; }
 
 void EndGraphics() {
+    suspend_screen();
+    platform::leave_second_screen();
+}
+
+// A screen that is kept apart stays so while a command runs, and what the command shows appears there.
+void suspend_screen() {
     if (!platform::curses_is_active()) return;
     wrefresh(stdscr);
     endwin();
 }
-
-void suspend_screen() { EndGraphics(); }
 
 void resume_screen() {
     if (!have_console) return;

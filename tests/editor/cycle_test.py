@@ -4,7 +4,7 @@ import shlex
 import unittest
 
 import interpreter
-from driving import EditorTest
+from driving import HINT, EditorTest
 
 # The Windows editor sets this size for itself, and the Linux one ends without a prompt at the other.
 SIZE = (43, 80) if interpreter.WINDOWS else (24, 80)
@@ -50,6 +50,33 @@ class Cycle(EditorTest):
         # One Enter too many may have changed the text.
         self.command(editor, "qy")
         self.assertEqual(editor.wait_for_exit(), 0)
+
+    @unittest.skipIf(interpreter.WINDOWS, "a console has one screen")
+    def test_a_programs_output_stays_until_the_key_and_the_shell_comes_back_at_the_end(self):
+        # Each but linux has a second screen. Only xterm has the exit prompt at this size.
+        for term in ("xterm-256color", "screen", "tmux-256color", "xterm", "linux"):
+            with self.subTest(term):
+                editor = self.edit("a.qx", 'puts(1, "shown by " & "a.qx")\n', size=SIZE, term=term,
+                                   before="echo earlier", environment=self.own_path())
+                self.command(editor, "e")
+                editor.wait_for("shown by a.qx")
+                if term == "xterm":
+                    editor.wait_for("Press Enter...")
+                    editor.press("Enter")
+                # What the program has left once it has ended, the cursor where its screen ends.
+                editor.wait_for_cursor(SIZE[0], 1)
+                self.assertIn("shown by a.qx", editor.text())
+                self.assertNotIn(HINT, editor.text())
+                editor.press("x")
+                editor.wait_for_title("a.qx")
+                self.assertNotIn("shown by a.qx", editor.text())
+                editor.press("Escape", "q")
+                if term == "xterm":
+                    editor.wait_for("Press Enter...")
+                    editor.press("Enter")
+                self.assertEqual(editor.wait_for_exit(), 0)
+                if term != "linux":
+                    editor.wait_for_line(1, "earlier")
 
 
 unittest.main()

@@ -5,8 +5,12 @@ import unittest
 import interpreter
 from interpreter import WINDOWS
 from script import PRELUDE, running
+from terminal import BLUE, GREEN, Cell
 
 PROMPT = "Press Enter..."
+
+# Each but linux has a second screen. At 80 by 24, only xterm has the exit prompt.
+TERMINALS = ("xterm-256color", "screen", "tmux-256color", "xterm", "linux")
 
 
 class Streams(unittest.TestCase):
@@ -56,6 +60,31 @@ class LinuxLifetime(unittest.TestCase):
                     script.press("x")
                 self.assertEqual(script.wait_for_exit(), 7)
                 self.assertTrue(script.modes_restored())
+
+    def test_what_a_program_showed_stays_on_the_terminal_after_it_ends(self):
+        source = f'position(3, 5) colors({BLUE}, {GREEN}) puts(1, "kept") colors(7, 0) puts(1, "\\n")'
+        for term in TERMINALS:
+            with self.subTest(term), running(source, term=term) as script:
+                if term == "xterm":
+                    script.wait_for(PROMPT)
+                    script.press("Enter")
+                self.assertEqual(script.wait_for_exit(), 0)
+                script.wait_for_line(3, "    kept")
+                self.assertEqual(script.variable("alternate_on"), "0")
+                self.assertEqual(script.cell(3, 5), Cell("k", BLUE, GREEN))
+
+    def test_the_last_words_of_a_program_stay_too(self):
+        cases = [('puts(1, "before") machine_proc(54, 0) puts(1, " and after")', "before and after", 0),
+                 ('with warning\ninteger unused\nputs(1, "ran")', "Warning: local variable unused", 0),
+                 ('machine_proc(37, "it went wrong") ? 1 / 0', "it went wrong", 1)]
+        for source, words, status in cases:
+            with self.subTest(words), running(source, term="xterm-256color") as script:
+                script.wait_for(words)
+                if "Warning" in words:
+                    script.press("Enter")
+                self.assertEqual(script.wait_for_exit(), status)
+                script.wait_until(lambda: script.variable("alternate_on") == "0")
+                self.assertIn(words, script.text())
 
     def test_a_program_that_shows_nothing_leaves_the_terminal_alone(self):
         with running('puts(1, "text")', size=(30, 90), redirect="> out.txt", before="echo kept") as script:
