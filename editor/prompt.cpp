@@ -90,8 +90,12 @@ std::string key_gets(int line, const ColoredText& prompt, std::string_view hot_k
         field.scrolls = field.scrolls || field.room < FAIR_ROOM || field.cursor > field.room;
         show(line, prompt, field);
         const int key = next_key();
-        if (key == CONTROL_C && !window_list.empty()) refresh_all_windows();
-        if (key == CR || key == '\n' || key == CONTROL_C) return field.input;
+        if (key == CR || key == '\n') return field.input;
+        // Ctrl-C ends the answer as well, with the windows drawn anew and the Enter key's code kept in it.
+        if (key == CONTROL_C) {
+            if (!window_list.empty()) refresh_all_windows();
+            return field.input + static_cast<char>(CR);
+        }
 
         const bool was_empty = field.input.empty();
         edit(field, key);

@@ -15,8 +15,9 @@ using History = std::vector<std::string>;
 
 void update_history(History& history, const std::string& answer);
 
-// Shows the prompt on a screen line and returns what is typed after it. The latest entry of the history is
-// offered. A hot key, typed first, is the whole answer.
+// Shows the prompt on a screen line and returns what is typed after it, up to Enter. The latest entry of the
+// history is offered. A hot key, typed first, is the whole answer. Ctrl-C ends the answer too, which then
+// ends in CR.
 std::string key_gets(int line, const ColoredText& prompt, std::string_view hot_keys, const History& history);
 
 // The same on the top line of the current window.

@@ -79,6 +79,14 @@ class Searching(EditorTest):
         editor.press("C-r", "Enter")
         editor.wait_for_text(["        AB", "        ab"], first=4)
 
+    def test_ctrl_c_ends_the_text_to_find_with_a_line_end(self):
+        editor = self.edit("a.txt", "xab yy\nzz ab\n")
+        editor.menu("fab")
+        editor.press("C-c")
+        editor.wait_for("match case?")
+        editor.press("Enter")
+        editor.wait_for_cursor(3, 4)
+
     def test_a_replacement_is_not_searched_again(self):
         editor = self.edit("a.txt", "\naaa\nbA\n")
         editor.menu("ra\n\naa\n" + "\n" * 4)
