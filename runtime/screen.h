@@ -35,8 +35,8 @@ void Position(object line, object column);
 // One key without echo. NO_KEY when none is ready or, while waiting, when the input has ended.
 int get_key(bool wait);
 
-// From now on Ctrl-C is a key like any other, and no key ends the process. Shell commands can still be
-// interrupted.
+// From now on Ctrl-C, Ctrl-\ and Ctrl-Z are keys like any other, and no key ends or stops the process. Shell
+// commands can still be interrupted and stopped.
 void disarm_interrupt_keys();
 
 // Whether standard input is read with read_keyboard and not from its stream.

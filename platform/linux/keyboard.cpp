@@ -60,7 +60,7 @@ int mgetch(bool wait) {
     }
 }
 
-void disarm(termios& modes) { modes.c_cc[VINTR] = modes.c_cc[VQUIT] = _POSIX_VDISABLE; }
+void disarm(termios& modes) { modes.c_cc[VINTR] = modes.c_cc[VQUIT] = modes.c_cc[VSUSP] = _POSIX_VDISABLE; }
 
 // Waits for a key without curses, which would cover what a shell command has just shown.
 int plain_key() {

@@ -46,8 +46,9 @@ class Failures(EditorTest):
 
     def test_interrupt_keys_do_not_end_the_editor_but_do_end_its_commands(self):
         editor = self.edit("a.txt", "")
-        editor.press("x", "C-\\", "C-c")
+        editor.press("x", "C-z")
         editor.wait_for_line(1, "QLDIR not set. See install.doc")
+        editor.press("C-\\", "C-c")
         editor.menu("decho $((6 * 7)); exec cat\n")
         editor.wait_for("42")
         editor.press("C-c")
