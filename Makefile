@@ -23,7 +23,7 @@ all-platforms: all
 	@$(call configure,windows)
 	@cmake --build build/windows --target qxw
 
-# The tour goes through a pipe, so that it stays on the terminal when the program's own screen has gone.
+# The tour goes through a pipe, so that it is plain text and asks for no key, whatever the terminal's size.
 run: all
 ifdef FILE
 	@QLDIR="$${QLDIR:-$(CURDIR)}" build/linux/qxu "$(FILE)"
