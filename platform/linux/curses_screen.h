@@ -16,15 +16,13 @@ bool curses_is_active();
 
 void start_colors();
 
-// Makes the switches to and from the terminal's second screen, in place of curses. Called as soon as newterm
-// has made the screen on the output stream, before curses has written anything.
+// Takes the switches to and from the terminal's second screen away from curses, unless the screen is kept
+// apart. Called as soon as newterm has made the screen on the output stream, before curses writes anything.
 void take_screen_switches(std::FILE* output);
 
-// Back to the terminal's own lines, after endwin, when the screen was kept apart from them.
-void leave_second_screen();
-
-// Before the screen of a run that keeps it apart is drawn again after free_console.
-void return_to_second_screen();
+// Keep curses from switching screens for a while, and then let it again.
+void hold_screen_switches();
+void release_screen_switches();
 
 // The descriptor from which curses reads keys.
 int keyboard_descriptor();

@@ -1,8 +1,8 @@
 // The terminal's second screen. Where the terminal has one, curses switches to it when it starts and back
-// when it ends, and so around every shell command, and whatever was drawn there is gone with the switch. So
-// the switches are made here instead. A program's screen never leaves the terminal's own lines, and what it
-// showed is still there when it has ended. A screen that is kept apart, the editor's, is on the second
-// screen from its start to its end, shell commands included, so that the lines from before come back whole.
+// when it ends, and so around every shell command, and whatever was drawn there is gone with the switch back.
+// A program's screen is never switched, so that what it showed is still there when it has ended. A screen
+// that is kept apart, the editor's, stays on the second screen from its start to its end, shell commands
+// included, and the terminal's own lines come back whole at the end.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "curses_screen.h"
 #include "runtime/terminal.h"
@@ -23,22 +24,13 @@ namespace {
 constexpr int FIRST_PRIVATE_DESCRIPTOR = STDERR_FILENO + 1;
 constexpr std::size_t READ_CHUNK = 512;
 
-std::FILE* switch_output = nullptr;
-std::string enter_switch;  // empty where the terminal has no second screen
-std::string leave_switch;
-bool on_second_screen = false;
+// The switches that curses would make, while they are held back from it.
+char* held_enter = nullptr;
+char* held_leave = nullptr;
 
 // A capability that the terminal lacks is a null pointer, or a cancelled one.
-std::string capability_text(const char* capability) {
-    const bool present = capability != nullptr && capability != reinterpret_cast<const char*>(-1);
-    return present ? capability : "";
-}
-
-int put_switch_byte(int byte) { return std::putc(byte, switch_output); }
-
-void send(const std::string& sequence) {
-    tputs(sequence.c_str(), 1, put_switch_byte);
-    std::fflush(switch_output);
+bool is_present(const char* capability) {
+    return capability != nullptr && capability != reinterpret_cast<const char*>(-1);
 }
 
 std::string read_all(int descriptor) {
@@ -67,8 +59,8 @@ void write_all(int descriptor, std::string_view bytes) {
 
 // Curses keeps back what it writes while it starts, the switch first, and writes it all with write(2) on
 // its stream's descriptor. So that descriptor is lent a pipe while curses empties its buffer, and what comes
-// through goes on to the terminal without the switch. Tells whether the switch was held back.
-bool drop_pending_switch(int descriptor) {
+// through goes on to the terminal without the switch. Tells whether the switch was taken out.
+bool drop_pending_switch(int descriptor, std::string_view enter) {
     int pipe_ends[2];
     if (pipe2(pipe_ends, O_CLOEXEC) != 0) return false;
     const auto [pipe_output, pipe_input] = pipe_ends;
@@ -81,8 +73,8 @@ bool drop_pending_switch(int descriptor) {
     std::string pending = read_all(pipe_output);
     close(pipe_output);
     if (terminal >= 0) close(terminal);
-    const std::size_t at = pending.find(enter_switch);
-    if (at != std::string::npos) pending.erase(at, enter_switch.size());
+    const std::size_t at = pending.find(enter);
+    if (at != std::string::npos) pending.erase(at, enter.size());
     write_all(descriptor, pending);
     return at != std::string::npos;
 }
@@ -90,26 +82,21 @@ bool drop_pending_switch(int descriptor) {
 }  // namespace
 
 void take_screen_switches(std::FILE* output) {
-    switch_output = output;
-    enter_switch = capability_text(enter_ca_mode);
-    leave_switch = capability_text(exit_ca_mode);
-    enter_ca_mode = nullptr;
-    exit_ca_mode = nullptr;
-    if (enter_switch.empty()) return;
-    // A switch that could not be held back has gone out, and is undone at the end, as curses would.
-    on_second_screen = runtime::screen_apart || !drop_pending_switch(fileno(output));
+    if (runtime::screen_apart || !is_present(enter_ca_mode)) return;
+    hold_screen_switches();
+    // A switch that has gone out all the same is undone at the end, as curses would.
+    if (!drop_pending_switch(fileno(output), held_enter)) release_screen_switches();
+    held_enter = held_leave = nullptr;
 }
 
-void leave_second_screen() {
-    if (!on_second_screen) return;
-    send(leave_switch);
-    on_second_screen = false;
+void hold_screen_switches() {
+    held_enter = std::exchange(enter_ca_mode, nullptr);
+    held_leave = std::exchange(exit_ca_mode, nullptr);
 }
 
-void return_to_second_screen() {
-    if (on_second_screen || !runtime::screen_apart || enter_switch.empty()) return;
-    send(enter_switch);
-    on_second_screen = true;
+void release_screen_switches() {
+    enter_ca_mode = held_enter;
+    exit_ca_mode = held_leave;
 }
 
 }  // namespace platform

@@ -82,7 +82,6 @@ void start_terminal() {
         open_curses();
         start_colors();
     } else {
-        return_to_second_screen();
         wrefresh(stdscr);
     }
     set_escdelay(0);
@@ -118,21 +117,23 @@ void InitInOut() {
 bool input_is_keyboard() { return platform::in_from_keyb; }
 
 void EndGraphics() {
-    suspend_screen();
-    platform::leave_second_screen();
+    if (!platform::curses_is_active()) return;
+    wrefresh(stdscr);
+    endwin();
 }
 
 // A screen that is kept apart stays so while a command runs, and what the command shows appears there.
 void suspend_screen() {
     if (!platform::curses_is_active()) return;
-    wrefresh(stdscr);
-    endwin();
+    if (screen_apart) platform::hold_screen_switches();
+    EndGraphics();
 }
 
 void resume_screen() {
     if (!have_console) return;
     redrawwin(stdscr);
     wrefresh(stdscr);
+    if (screen_apart) platform::release_screen_switches();
 }
 
 void close_screen(int /*status*/) {
