@@ -4,6 +4,7 @@
 // executable data is harmless, and a block that reuses pages the heap gave back is made executable anew.
 #include <algorithm>
 
+#include "heaps.h"
 #include "runtime/fatal.h"
 #include "runtime/platform.h"
 
@@ -12,19 +13,26 @@
 
 namespace platform {
 
+bool make_executable(void* block, std::size_t bytes) {
+    DWORD former = 0;
+    return VirtualProtect(block, std::max<std::size_t>(bytes, 1), PAGE_EXECUTE_READWRITE, &former);
+}
+
 void* allocate_code_block(std::size_t bytes) {
     void* block = heap_allocate(bytes);
-    DWORD former = 0;
-    if (block != nullptr &&
-        !VirtualProtect(block, std::max<std::size_t>(bytes, 1), PAGE_EXECUTE_READWRITE, &former)) {
+    if (block != nullptr && !make_executable(block, bytes)) {
         heap_free(block);
         return nullptr;
     }
     return block;
 }
 
+// HeapFree refuses what is not a block under Wine, but Windows may end the process for it without a word.
 void free_code_block(void* block) {
-    if (block != nullptr && !HeapFree(GetProcessHeap(), 0, block)) {
+    const HANDLE heap = GetProcessHeap();
+    if (is_c_library_block(block)) {
+        free_c_library_block(block);
+    } else if (block != nullptr && !(HeapValidate(heap, 0, block) && HeapFree(heap, 0, block))) {
         runtime::RTFatal("free: the address is not that of an allocated block");
     }
 }

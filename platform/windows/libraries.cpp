@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "heaps.h"
 #include "runtime/platform.h"
 
 namespace platform {
@@ -40,27 +41,28 @@ CLibrary find_c_library() {
 
 const CLibrary c_library = find_c_library();
 
-bool is_c_library_block(void* block) { return block == nullptr || HeapValidate(c_library.heap, 0, block); }
-
-void free_in_either_heap(void* block) {
-    if (is_c_library_block(block)) {
-        c_library.free(block);
-    } else {
-        HeapFree(GetProcessHeap(), 0, block);
-    }
-}
-
-// As the C library's realloc does, size 0 frees the block.
+// As the C library's realloc does, size 0 frees the block. A block of the process heap still runs code once
+// it has moved; were its new pages to refuse, it would be returned all the same, since the old may be gone.
 void* resize_in_either_heap(void* block, std::size_t bytes) {
     if (is_c_library_block(block)) return c_library.realloc(block, bytes);
-    if (bytes > 0) return HeapReAlloc(GetProcessHeap(), 0, block, bytes);
-    HeapFree(GetProcessHeap(), 0, block);
-    return nullptr;
+    if (bytes == 0) {
+        free_code_block(block);
+        return nullptr;
+    }
+    void* resized = HeapReAlloc(GetProcessHeap(), 0, block, bytes);
+    if (resized != nullptr) make_executable(resized, bytes);
+    return resized;
 }
 
 std::uintptr_t address_of(auto* routine) { return reinterpret_cast<std::uintptr_t>(routine); }
 
 }  // namespace
+
+bool is_c_library_block(void* block) {
+    return c_library.heap != nullptr && (block == nullptr || HeapValidate(c_library.heap, 0, block));
+}
+
+void free_c_library_block(void* block) { c_library.free(block); }
 
 std::uintptr_t open_library(const std::string& name) {
     const HMODULE library = LoadLibraryA(name.c_str());
@@ -83,7 +85,7 @@ std::optional<std::uintptr_t> find_routine(std::uintptr_t library, const std::st
     // and realloc would refuse such a block, or spoil their heap with it, so a program is given versions
     // that take the blocks of both heaps.
     if (c_library.heap == nullptr || !address) return address;
-    if (*address == address_of(c_library.free)) return address_of(free_in_either_heap);
+    if (*address == address_of(c_library.free)) return address_of(free_code_block);
     if (*address == address_of(c_library.realloc)) return address_of(resize_in_either_heap);
     return address;
 }

@@ -178,8 +178,9 @@ class Windows(ProgramTest):
             block = machine_func(ALLOCATE, 6)
             check("code", runs(block, 1), 1)
             check("size", c_func(heap_size, {heap, 0, block}), 6)
-            block = c_func(resize, {block, 5000})
-            check("resized", {c_func(heap_size, {heap, 0, block}), peek({block, 6})}, {5000, {#B8, 1, 0, 0, 0, #C3}})
+            block = c_func(resize, {block, 300000})
+            check("resized", {c_func(heap_size, {heap, 0, block}), peek({block, 6})}, {300000, {#B8, 1, 0, 0, 0, #C3}})
+            check("code in the moved block", runs(block + 300000 - 6, 2), 2)
             block = c_func(heap_resize, {heap, 0, block, 100000})
             check("heap resized", {c_func(heap_size, {heap, 0, block}), peek(block)}, {100000, #B8})
             c_proc(free, {block})
@@ -188,6 +189,7 @@ class Windows(ProgramTest):
             other = c_func(resize, {other, 20000})
             check("C library's block", peek({other, 9}), "C library")
             c_proc(free, {other})
+            machine_proc(FREE, c_func(malloc, {10}))
             constant sizes = {100, 100000, 3000000}  -- the last is a mapping of its own
             integer bytes
             for i = 1 to 3 * length(sizes) do
@@ -198,12 +200,14 @@ class Windows(ProgramTest):
             end for
             """)
 
-    def test_freeing_a_freed_block_is_fatal(self):
-        self.assertIn("free: the address is not that of an allocated block", self.report_of(HEAP_ROUTINES + """
-            constant block = machine_func(ALLOCATE, 8)
-            machine_proc(FREE, block)
-            machine_proc(FREE, block)
-            """))
+    def test_freeing_what_is_not_a_block_is_fatal(self):
+        for address in ["block", "16"]:  # a freed block, and an address that no heap has
+            with self.subTest(address):
+                self.assertIn("free: the address is not that of an allocated block", self.report_of(f"""
+                    constant FREE = 17, block = machine_func(ALLOCATE, 8)
+                    machine_proc(FREE, block)
+                    machine_proc(FREE, {address})
+                    """))
 
     def test_only_a_plus_names_a_convention(self):
         self.assertIn("unsupported calling convention - use '+' for CDECL",
