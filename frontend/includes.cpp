@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontend/error.h"
@@ -36,9 +37,13 @@ struct IncludeFrame {
     symtab_index file_start_sym;
     Options options;
     std::vector<Include> pending;
+    std::vector<Include> waiting;
 };
 
 std::vector<Include> pending;  // what the current line has asked for, in order
+// What a file that ended in the middle of an include statement's line left behind: the including file's
+// next line takes it over, and enters it at its own end.
+std::vector<Include> waiting;
 std::vector<IncludeFrame> IncludeStk;
 
 // path: '"' characters '"' | characters_up_to_a_blank
@@ -138,7 +143,7 @@ void enter_file(std::string name) {
     if (IncludeStk.size() == MAX_INCLUDE_DEPTH) CompileErr("includes are nested too deeply");
     if (current_file_no > MAX_INCLUDING_FILE) CompileErr("program includes too many files");
     IncludeStk.push_back({current_file_no, line_number, std::move(src_file), ThisLine, bp, file_start_sym,
-                          options, std::exchange(pending, {})});
+                          options, std::exchange(pending, {}), std::exchange(waiting, {})});
     current_file_no = file_name.append(std::move(name));
     file_start_sym = last_sym;
     start_source(stream);
@@ -164,6 +169,7 @@ void SetQldir() { qldir = read_path("path name"); }
 void next_line() {
     while (!pending.empty()) IncludePush();
     read_line();
+    pending = std::exchange(waiting, {});
 }
 
 bool IncludePop() {
@@ -178,7 +184,9 @@ bool IncludePop() {
     bp = frame.bp;
     file_start_sym = frame.file_start_sym;
     options = frame.options;
-    pending.insert(pending.end(), frame.pending.begin(), frame.pending.end());
+    waiting = std::move(frame.waiting);
+    waiting.insert(waiting.end(), pending.begin(), pending.end());
+    pending = std::move(frame.pending);
     IncludeStk.pop_back();
     return true;
 }

@@ -59,6 +59,15 @@ class Order(Case):
         }
         self.assert_prints(run_program(files), "line a b c 7\n")
 
+    def test_an_include_cut_short_by_the_end_of_its_file_waits_for_the_next_line(self):
+        # A Windows text stream ends at the byte 26, and so does the line before it.
+        files = {"main.qx": "include mid.q\n" + saying("main 2") + saying("main 3"),
+                 "mid.q": "include inc.q \x1a", "inc.q": saying("inc")}
+        self.assert_prints(run_program(files), "inc main 2 main 3 " if WINDOWS else "main 2 inc main 3 ")
+        files["main.qx"] = "include mid.q include last.q\n" + saying("main 2")
+        files["last.q"] = saying("last")
+        self.assert_prints(run_program(files), "inc last main 2 " if WINDOWS else "last main 2 inc ")
+
     def test_options_reach_into_a_file_but_not_out_of_it(self):
         files = {"main.qx": "without type_check\ninclude a.q\nx = {1}  ? x",
                  "a.q": "global atom x  x = {}  with type_check"}
