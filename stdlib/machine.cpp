@@ -64,7 +64,7 @@ object int_to_bytes(object atom) {
 }
 
 object bytes_to_int(object bytes) {
-    const auto given = service_arguments(bytes, WORD_BYTES, "bytes_to_int()", "four bytes");
+    const auto given = service_arguments(bytes, WORD_BYTES, "bytes_to_int()", "of four bytes");
     std::uint32_t word = 0;
     for (int i = WORD_BYTES - 1; i >= 0; --i) {
         word = word << CHAR_BIT | static_cast<std::uint8_t>(get_pos_int("bytes_to_int()", given[i]));

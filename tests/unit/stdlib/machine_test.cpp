@@ -15,7 +15,7 @@ TEST(Machine, NumbersAsBytes) {
     EXPECT_EQ(show_new(int_to_bytes(-1)), "{-1,-1,-1,-1}");
     EXPECT_EQ(show_new(bytes_to_int(parse("{-1, 255.5, 255, 511}"))), "4294967295.0");
     EXPECT_EQ(show_new(bytes_to_int(parse("{1, 2, 0, 0, 9}"))), "513");
-    EXPECT_FATAL(bytes_to_int(parse("{1, 2, 3}")), "bytes_to_int()");
+    EXPECT_FATAL(bytes_to_int(parse("{1, 2, 3}")), "bytes_to_int(): a sequence of four bytes was expected");
 }
 
 TEST(Machine, NumbersAsBits) {
