@@ -21,6 +21,7 @@ namespace {
 constexpr int MAX_USER_FILES = 25;
 constexpr int FIRST_USER_FILE = STANDARD_ERROR + 1;
 constexpr std::size_t CHUNK_SIZE = 1039;  // long texts are read and written in pieces of this size
+constexpr std::size_t MAX_MODE_LENGTH = 3;
 constexpr object FAILED = -1;
 constexpr object END_OF_FILE = -1;
 
@@ -79,6 +80,9 @@ const FileEntry& entry_for(std::string_view routine, object file) {
     if (entry.mode == FILE_CLOSED) RTFatal("file must be open for " + std::string(routine));
     return entry;
 }
+
+// A name or a mode is a zero-terminated text, whatever the sequence holds after its first 0.
+std::string_view up_to_zero(std::string_view text) { return text.substr(0, text.find('\0')); }
 
 bool names_the_console(std::string_view name) {
     const auto lower_case = [](unsigned char c) { return std::tolower(c); };
@@ -141,8 +145,11 @@ int QOpen(object name, object mode) {
 
 int QOpen(std::string_view name, std::string_view mode) {
     if (name.size() > MAX_FILE_NAME_LENGTH) RTFatal("file name for open() is too long");
-    const OpenMode* how = std::ranges::find(OPEN_MODES, mode, &OpenMode::name);
+    const OpenMode* how = mode.size() > MAX_MODE_LENGTH
+                              ? std::end(OPEN_MODES)
+                              : std::ranges::find(OPEN_MODES, up_to_zero(mode), &OpenMode::name);
     if (how == std::end(OPEN_MODES)) RTFatal("invalid open mode");
+    name = up_to_zero(name);
 
     int file = FIRST_USER_FILE;
     while (file < MAX_USER_FILES && file_is_open(file)) ++file;

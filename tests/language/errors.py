@@ -262,6 +262,7 @@ TABLE = {
         ("x[1] = prepend(x[1], 1)", "first argument of prepend must be a sequence"),
         ("abort(o)", Library("an integer was expected, not a sequence")),
         ("close(o)", Library("file number must be an atom")),
+        ("? open(\"x\", {'w', 0, 0, 0})", Library("invalid open mode")),
         ("? repeat(0, -1)", Library("repetition count must not be negative")),
         ("? find(1, n)", Library("second argument of find() must be a sequence")),
         ("? match({}, x)", Library("first argument of match() must be a non-empty sequence")),
