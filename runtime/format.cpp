@@ -21,6 +21,7 @@ constexpr int NO_PRECISION = -1;
 constexpr int DEFAULT_PRECISION = 6;
 constexpr int MAX_FRACTION_DIGITS = 1074;  // of the smallest double; any further digits are zeros
 constexpr int MAX_WHOLE_DIGITS = std::numeric_limits<double>::max_exponent10 + 1;
+constexpr std::int64_t LARGEST_COUNT = std::int64_t{1} << 59;  // a width or precision beyond it means as much
 constexpr std::size_t PLAIN_RUN = 99;  // plain text is held back until a specifier or this much of it
 
 constexpr unsigned OCTAL = 8;
@@ -176,12 +177,10 @@ private:
         return true;
     }
 
-    // Stops growing just beyond the longest text that there can be.
+    // Stops growing at a count that no text can reach, which leaves room to add a number's other parts.
     std::int64_t read_count() {
         std::int64_t count = 0;
-        for (; is_digit(peek()); ++next) {
-            count = std::min<std::int64_t>(count * DECIMAL + (peek() - '0'), MAX_SEQUENCE_LENGTH + 1);
-        }
+        for (; is_digit(peek()); ++next) count = std::min(count * DECIMAL + (peek() - '0'), LARGEST_COUNT);
         return count;
     }
 
@@ -208,9 +207,6 @@ private:
         if (next == end) reject_specifier("format specifier is incomplete");
         specifier.conversion = byte_of(*next++);
         if (malformed) reject_specifier("Unknown printf format");
-        if (std::max(specifier.width, specifier.precision) > MAX_SEQUENCE_LENGTH) {
-            reject_specifier("width or precision is too big in printf format");
-        }
         return specifier;
     }
 

@@ -26,10 +26,12 @@ public:
     }
 
     void fill(char c, std::int64_t count) {
+        if (count > static_cast<std::int64_t>(CAPACITY)) return fill_long(c, count);
         for (; count > 0; --count) put(c);
     }
 
     // Passes on what has gathered. The writer's owner does so at the end, and before any fatal error.
+    // A writer that keeps its text holds no more than a sequence can, and runs out of memory beyond that.
     void flush();
 
     // The whole text of a writer that has no stream.
@@ -37,6 +39,8 @@ public:
 
 private:
     static constexpr std::size_t CAPACITY = 2048;
+
+    void fill_long(char c, std::int64_t count);
 
     std::FILE* stream;
     std::string kept;

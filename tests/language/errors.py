@@ -58,6 +58,7 @@ ASSIGNING_BY_SEQUENCE = "subscript must be an atom\n(assigning to subscript of a
 NO_LENGTH = "length of an atom is not defined"
 NO_PAIR = "call_back() argument must be routine_id, or {'+', routine_id}"
 UNSET = "not initialized"
+OUT_OF_MEMORY = "Your program has run out of memory.\nOne moment please..."
 PLATFORM = "WIN32" if interpreter.WINDOWS else "Linux"
 LONG_NAME = "v" * 80
 FOUR = "function f(atom a, atom b, atom c, atom d) return 0 end function  "
@@ -258,6 +259,7 @@ TABLE = {
          Library("file number 4 is not open")),
         ('printf(1, "%s%d", {""})', Library("not enough values to print in printf()")),
         ('? sprintf("%d", {})', Library("not enough values to print in sprintf()")),
+        ('? sprintf("%1073741801d", 5)', Library(OUT_OF_MEMORY)),
         ("n = append(n, 1)", "first argument of append must be a sequence"),
         ("x[1] = prepend(x[1], 1)", "first argument of prepend must be a sequence"),
         ("abort(o)", Library("an integer was expected, not a sequence")),
