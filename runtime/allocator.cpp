@@ -56,16 +56,21 @@ void* pop(FreeBlock*& list, std::size_t weight) {
 
 bool may_cache() { return CACHING && !(ql_dll_exists && cache_size > CACHE_LIMIT); }
 
-// Gives one block of each cache back to the system.
-void Recycle() {
+// Gives one block of each cache back to the system. Out of line, it leaves fresh_block short.
+[[gnu::noinline]] void Recycle() {
     if (d_list != nullptr) platform::heap_free(pop(d_list, 1));
     for (FreeBlock*& list : pool) {
         if (list != nullptr) platform::heap_free(pop(list, POOLED_BLOCK_WEIGHT));
     }
 }
 
+// Empties every cache. Going by the lists rather than by the count, it ends even if the count is wrong.
 void Free_All() {
-    while (cache_size > 0) Recycle();
+    while (d_list != nullptr) platform::heap_free(pop(d_list, 1));
+    for (FreeBlock*& list : pool) {
+        while (list != nullptr) platform::heap_free(pop(list, POOLED_BLOCK_WEIGHT));
+    }
+    cache_size = 0;
 }
 
 // Null for a block that an object cannot point to. Once memory has run out, only the report is left to

@@ -65,6 +65,8 @@ TEST(Blocks, AreReusedUnlessThePoolsAreBypassed) {
 TEST(Blocks, ThatCannotBeHadEndTheRun) {
     EXPECT_FATAL(NewS1(MAX_SEQUENCE_LENGTH + 1), OUT_OF_MEMORY);
     EXPECT_FATAL(NewS1(MAX_SEQUENCE_LENGTH), OUT_OF_MEMORY);
+    // Before it gives up, the allocator empties its caches, even when their count has gone wrong.
+    EXPECT_FATAL((cache_size += 3, NewS1(MAX_SEQUENCE_LENGTH)), OUT_OF_MEMORY);
 
     // The lengths add up to more than 32 bits hold.
     const Owned piece(Repeat(0, 1 << 20));
