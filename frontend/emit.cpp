@@ -26,7 +26,9 @@ symtab_index lhs_subs1_copy_temp;
 
 namespace {
 
-// The operations that give an integer whenever all their operands are integers.
+// The operations that give an integer whenever all their operands are integers. PEEK4S and PEEK4U are not
+// among them: a word of memory has 32 bits and an integer only 31, so what they read from an integer
+// address may have to be a double.
 constexpr bool keeps_integers(Opcode op) {
     switch (op) {
     case LESS:

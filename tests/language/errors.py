@@ -117,6 +117,7 @@ TABLE = {
         ("positive p  p = s[2]", type_check("p", "{3,4,5}")),
         ("constant K = {1, 2}  a = K", type_check("a", "{1,2}")),
         ("j = machine_func(ALLOCATE, 4)  poke4(j, #40000000)  i = peek4s(j)", type_check("i", "1073741824")),
+        ("j = machine_func(ALLOCATE, 4)  poke4(j, -1)  i = peek4u(j)", type_check("i", "4294967295")),
     ],
     "unassigned": [
         ("? unset", UNSET),
