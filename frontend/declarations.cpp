@@ -4,6 +4,7 @@
 #include "frontend/emit.h"
 #include "frontend/error.h"
 #include "frontend/expressions.h"
+#include "frontend/initialization.h"
 #include "frontend/lookahead.h"
 #include "frontend/options.h"
 #include "frontend/statements.h"
@@ -65,6 +66,7 @@ void one_constant(Scope scope) {
     Expr();
     reveal_constant(constant);
     emit_op(ASSIGN);
+    InitCheck(constant, false);
 }
 
 // parameter: type name
@@ -160,6 +162,7 @@ void Constant_declaration(Scope scope) {
 
 void SubProg(TokenKind keyword, Scope scope) {
     const TokenKind kind = kind_declared_by(keyword);
+    InitEnterRoutine();
     routine_header(kind, scope);
     while (is_type(peek_token().kind)) Private_declaration(next_token().symbol);
     emit_prologue();
@@ -170,6 +173,7 @@ void SubProg(TokenKind keyword, Scope scope) {
     tok_match(keyword);
     emit_epilogue(kind);
     EnterTopLevel();
+    InitLeaveRoutine();
 }
 
 symtab_index Loop_declaration(symtab_index found) {

@@ -6,6 +6,7 @@
 
 #include "frontend/code.h"
 #include "frontend/error.h"
+#include "frontend/initialization.h"
 #include "frontend/literals.h"
 #include "frontend/options.h"
 #include "frontend/rewrites.h"
@@ -93,6 +94,7 @@ void emit_braces(int count) {
 
 // The name is looked up at run time as it would be from this routine and this file.
 void emit_lookup(Opcode op) {
+    if (op == ROUTINE_ID) InitIdTaken();
     emit_words({op, CurrentSub, Pop(), current_file_no});
     emit_result(op);
 }

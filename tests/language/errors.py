@@ -131,6 +131,13 @@ TABLE = {
          Within("procedure p", UNSET)),
         ("procedure p(atom set) atom v  if set then v = 1  p(0) else ? v end if end procedure  p(1)",
          Within("procedure p", UNSET)),
+        # By its id a routine can run before the top-level code has set what the routine reads.
+        ('call_proc(routine_id("p"), {})  unset = 1  procedure p() ? unset end procedure',
+         Within("procedure p", UNSET)),
+        ('call_proc(routine_id("p"), {})  constant K = same(1)  procedure p() ? K end procedure',
+         Within("procedure p", UNSET)),
+        ('if n then call_proc(routine_id("q"), {}) end if  unset = 1  '
+         'procedure p() ? unset end procedure  procedure q() p() end procedure', Within("procedure p", UNSET)),
     ],
     "control": [
         ("if {} then end if", CONDITION),
