@@ -6,8 +6,8 @@
 
 #include "runtime/files.h"
 #include "runtime/screen.h"
-#include "runtime/stack_guard.h"
 #include "runtime/text_writer.h"
+#include "runtime/work_stack.h"
 
 namespace runtime {
 namespace {
@@ -15,7 +15,6 @@ namespace {
 constexpr int SIGNIFICANT_DIGITS = 10;
 constexpr int RIGHT_MARGIN = 8;
 constexpr int INDENT = 2;
-constexpr int MAX_INDENTED_LEVEL = 50000;
 constexpr std::int64_t ENDLESS_LINE = std::numeric_limits<std::int64_t>::max();
 
 struct Printer {
@@ -45,41 +44,55 @@ struct Printer {
         out.fill(' ', chars);
     }
 
-    void rPrint(object x) {
-        if (is_sequence(x)) return print_sequence(x);
+    void print_atom(object x) {
         const std::string_view text = atom_text(x);
         out.put(text);
         chars += std::ssize(text);
     }
 
-    void print_sequence(object s) {
-        check_nesting();
-        if (pretty && level == DEEP_LEVEL) check_indented_depth(s);
+    // A sequence under way: the next element to print, and its layout.
+    struct Printing {
+        object s;
+        std::int32_t next;
+        bool several_lines;
+    };
+
+    Printing open(object s) {
         const bool several_lines = pretty && needs_several_lines(s);
         cut_line(ROOM_FOR_BRACE);
         put('{');
         ++level;
-        for (const object& element : elements(s)) {
-            if (&element != elements(s).data()) {
-                put(',');
-                cut_line(ROOM_FOR_ELEMENT);
+        return {s, 0, several_lines};
+    }
+
+    void rPrint(object x) {
+        if (is_atom(x)) return print_atom(x);
+        WorkStack<Printing> way_back;
+        Printing now = open(x);
+        for (;;) {
+            if (now.next < length(now.s)) {
+                const object element = elements(now.s)[now.next];
+                if (now.next++ > 0) {
+                    put(',');
+                    cut_line(ROOM_FOR_ELEMENT);
+                }
+                if (now.several_lines) indent();
+                if (is_atom(element)) {
+                    print_atom(element);
+                } else {
+                    way_back.push(now);
+                    now = open(element);
+                }
+                continue;
             }
-            if (several_lines) indent();
-            rPrint(element);
+            --level;
+            if (now.several_lines) indent();
+            put('}');
+            if (way_back.empty()) return;
+            now = way_back.pop();
         }
-        --level;
-        if (several_lines) indent();
-        put('}');
     }
 };
-
-void probe_depth(object s, int level) {
-    check_nesting();
-    if (level > MAX_INDENTED_LEVEL) nested_too_deeply();
-    for (const object element : elements(s)) {
-        if (is_sequence(element)) probe_depth(element, level + 1);
-    }
-}
 
 }  // namespace
 
@@ -94,8 +107,6 @@ std::string_view atom_text(object atom) {
 bool needs_several_lines(object s) {
     return std::ranges::any_of(elements(s), [](object x) { return is_sequence(x) && length(x) > 0; });
 }
-
-void check_indented_depth(object s) { probe_depth(s, DEEP_LEVEL); }
 
 void StdPrint(object file, object x, bool pretty) {
     TextWriter out(which_file(file, FILE_WRITE));

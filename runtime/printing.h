@@ -20,10 +20,4 @@ constexpr int ROOM_FOR_ELEMENT = 6;
 // Whether a pretty layout gives each element of this sequence a line of its own.
 bool needs_several_lines(object s);
 
-// Indentation grows with the square of the depth, so a layout would write gigabytes before the stack ran
-// out. One that indents calls check_indented_depth with each sequence that it meets at this level, to fail
-// early.
-constexpr int DEEP_LEVEL = 1000;
-void check_indented_depth(object s);
-
 }  // namespace runtime

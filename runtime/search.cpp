@@ -3,21 +3,60 @@
 #include <algorithm>
 
 #include "runtime/fatal.h"
-#include "runtime/stack_guard.h"
+#include "runtime/work_stack.h"
 
 namespace runtime {
 namespace {
 
 int order(auto a, auto b) { return a > b ? 1 : a == b ? 0 : -1; }
 
+// Two sequences under comparison in a walk over nested ones: the next pair of elements, how many pairs
+// are left, and the answer when those are all equal.
+struct Comparing {
+    const object* left;
+    const object* right;
+    std::int32_t pairs_left;
+    int by_length;
+};
+
+Comparing comparing(object a, object b) {
+    return {elements(a).data(), elements(b).data(), std::min(length(a), length(b)),
+            order(length(a), length(b))};
+}
+
+// The order of two sequences whatever their depth, taking their elements in the order of a recursive
+// walk.
+[[gnu::noinline]] int compare_nested(object a, object b) {
+    WorkStack<Comparing> way_back;
+    Comparing now = comparing(a, b);
+    for (;;) {
+        while (now.pairs_left > 0) {
+            const object x = *now.left++;
+            const object y = *now.right++;
+            --now.pairs_left;
+            if (x == y) continue;
+            if (is_sequence(x) && is_sequence(y)) {
+                way_back.push(now);
+                now = comparing(x, y);
+            } else if (const int result = compare(x, y)) {
+                return result;
+            }
+        }
+        if (now.by_length != 0 || way_back.empty()) return now.by_length;
+        now = way_back.pop();
+    }
+}
+
+// The outermost level is a plain loop, in which only pairs of sequences go to the walk.
 int compare_sequences(object a, object b) {
-    check_nesting();
     const object* left = elements(a).data();
     const object* right = elements(b).data();
     const std::int32_t common = std::min(length(a), length(b));
     for (std::int32_t i = 0; i < common; ++i) {
         if (left[i] == right[i]) continue;
-        if (const int result = compare(left[i], right[i])) return result;
+        const int result = is_sequence(left[i]) && is_sequence(right[i]) ? compare_nested(left[i], right[i])
+                                                                         : compare(left[i], right[i]);
+        if (result != 0) return result;
     }
     return order(length(a), length(b));
 }

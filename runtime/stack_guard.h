@@ -1,5 +1,6 @@
-// Whatever recurses as deep as its input is nested asks here first, so that it can stop with a message
-// while there is still machine stack to do so.
+// Whatever takes machine stack in proportion to its input (the parser on nested source text, a call out
+// with many arguments, call-backs within call-backs) asks here first, so that it can stop with a message
+// while there is still stack to do so. Walks over nested data take none (see work_stack.h).
 #pragma once
 
 #include <cstdint>
@@ -14,13 +15,6 @@ extern std::uintptr_t stack_floor;  // the lowest address of the main thread's s
 inline bool stack_is_low(std::uintptr_t needed = 0) {
     return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) - stack_floor <
            STACK_RESERVE + needed;
-}
-
-[[noreturn]] void nested_too_deeply();
-
-// For walks over nested sequences.
-inline void check_nesting() {
-    if (stack_is_low()) nested_too_deeply();
 }
 
 }  // namespace runtime

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "runtime/printing.h"
-#include "runtime/stack_guard.h"
+#include "runtime/work_stack.h"
 #include "stdlib/support.h"
 
 namespace stdlib {
@@ -12,19 +12,42 @@ using namespace runtime;
 
 namespace {
 
+// A sequence under way, and the next of its elements to write.
+struct Writing {
+    object s;
+    std::int32_t next;
+};
+
+// Once the text is longer than the limit, each sequence under way stops before its next element, so
+// that only one whose last element is done gets its closing brace.
 void append_text(std::string& text, object x, std::size_t limit) {
     if (is_atom(x)) {
         text += atom_text(x);
         return;
     }
-    check_nesting();
+    WorkStack<Writing> way_back;
+    Writing now{x, 0};
     text += '{';
-    for (const object& element : elements(x)) {
-        if (text.size() > limit) return;
-        if (&element != elements(x).data()) text += ',';
-        append_text(text, element, limit);
+    for (;;) {
+        if (now.next < length(now.s)) {
+            if (text.size() <= limit) {
+                const object element = elements(now.s)[now.next];
+                if (now.next++ > 0) text += ',';
+                if (is_atom(element)) {
+                    text += atom_text(element);
+                } else {
+                    way_back.push(now);
+                    now = {element, 0};
+                    text += '{';
+                }
+                continue;
+            }
+        } else {
+            text += '}';
+        }
+        if (way_back.empty()) return;
+        now = way_back.pop();
     }
-    text += '}';
 }
 
 }  // namespace

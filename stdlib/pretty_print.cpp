@@ -5,8 +5,8 @@
 #include "runtime/files.h"
 #include "runtime/format.h"
 #include "runtime/printing.h"
-#include "runtime/stack_guard.h"
 #include "runtime/text_writer.h"
+#include "runtime/work_stack.h"
 #include "stdlib/misc.h"
 #include "stdlib/support.h"
 
@@ -17,6 +17,10 @@ using namespace runtime;
 namespace {
 
 enum AsciiOption { NUMBERS_ONLY, CHARACTERS_BESIDE, QUOTED_STRINGS, CHARACTERS_ALONE };
+
+// From this depth on, the line limit is tested before a sequence as well as after each element, so that a
+// limited text of a deep value ends early.
+constexpr int DEEP_LEVEL = 1000;
 
 struct PrettyPrinter {
     TextWriter& out;
@@ -66,7 +70,7 @@ struct PrettyPrinter {
         return std::ranges::all_of(elements(s), [this](object x) { return is_character(x); });
     }
 
-    // Out of line, so that its texts take no room in each frame of the recursion.
+    // Out of line, so that the walk's loop stays short.
     [[gnu::noinline]] void print_atom(object x) {
         const bool as_character = options.ascii != NUMBERS_ONLY && is_character(x);
         if (!as_character || options.ascii < CHARACTERS_ALONE) {
@@ -77,33 +81,64 @@ struct PrettyPrinter {
 
     // The line limit is otherwise tested only after an element, which the way down a deep value never gets
     // to.
-    bool stops_at_depth(object s) {
-        if (level < DEEP_LEVEL) return false;
+    bool stops_at_depth() { return level >= DEEP_LEVEL && out_of_lines(); }
+
+    // A sequence under way: the next element to print, and its layout.
+    struct Printing {
+        object s;
+        std::int32_t next;
+        bool several_lines;
+        bool quoted;
+    };
+
+    Printing open(object s) {
+        cut_line(ROOM_FOR_BRACE);
+        const Printing printing{s, 0, needs_several_lines(s),
+                                options.ascii >= QUOTED_STRINGS && is_string(s)};
+        pretty_out(printing.quoted ? '"' : '{');
+        ++level;
+        return printing;
+    }
+
+    // Whether the text stops after this element. When it does, so does every enclosing sequence, with no
+    // closing brackets.
+    bool stops_after(const Printing& printing) {
         if (out_of_lines()) return true;
-        check_nesting();
-        if (level == DEEP_LEVEL) check_indented_depth(s);
+        if (!printing.quoted && printing.next < length(printing.s)) {
+            pretty_out(',');
+            cut_line(ROOM_FOR_ELEMENT);
+        }
         return false;
     }
 
     void rPrint(object x) {
         if (is_atom(x)) return print_atom(x);
-        if (stops_at_depth(x)) return;
-        cut_line(ROOM_FOR_BRACE);
-        const bool several_lines = needs_several_lines(x);
-        const bool quoted = options.ascii >= QUOTED_STRINGS && is_string(x);
-        pretty_out(quoted ? '"' : '{');
-        ++level;
-        for (const object& element : elements(x)) {
-            if (several_lines) indent();
-            quoted ? pretty_out(doChar(element)) : rPrint(element);
-            if (out_of_lines()) return;
-            if (quoted || &element == &elements(x).back()) continue;
-            pretty_out(',');
-            cut_line(ROOM_FOR_ELEMENT);
+        WorkStack<Printing> way_back;
+        Printing now = open(x);
+        for (;;) {
+            if (now.next < length(now.s)) {
+                const object element = elements(now.s)[now.next++];
+                if (now.several_lines) indent();
+                if (now.quoted) {
+                    pretty_out(doChar(element));
+                } else if (is_atom(element)) {
+                    print_atom(element);
+                } else {
+                    if (stops_at_depth()) return;
+                    way_back.push(now);
+                    now = open(element);
+                    continue;
+                }
+                if (stops_after(now)) return;
+                continue;
+            }
+            --level;
+            if (now.several_lines) indent();
+            pretty_out(now.quoted ? '"' : '}');
+            if (way_back.empty()) return;
+            now = way_back.pop();
+            if (stops_after(now)) return;
         }
-        --level;
-        if (several_lines) indent();
-        pretty_out(quoted ? '"' : '}');
     }
 };
 

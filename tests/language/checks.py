@@ -9,6 +9,7 @@ import interpreter
 
 FOLDER = Path(__file__).parent
 REPORTS = ("qx.err", "qx_crash.err", "ctrace.out")
+KILOBYTE = 1 << 10
 MEGABYTE = 1 << 20
 # Runaway output ends with a signal before it fills the disk.
 LARGEST_FILE = 64 * MEGABYTE
@@ -16,9 +17,11 @@ MOST_DIFFERENT_LINES = 40
 
 
 def run(source, *, name=interpreter.MAIN_FILE, arguments=(), files=None, input="", environment=None,
-        megabytes=None):
+        megabytes=None, stack_kilobytes=None):
     """Runs a program that may include common.q. It must neither crash nor upset the checking tools."""
     wrapper = ["prlimit", f"--fsize={LARGEST_FILE}"]
+    if stack_kilobytes and not interpreter.WINDOWS:
+        wrapper.append(f"--stack={stack_kilobytes * KILOBYTE}")
     if megabytes:
         # Valgrind itself gives up when memory runs out, so such a run has only the sanitizer watching it.
         wrapper += memory_limit(megabytes)

@@ -9,6 +9,7 @@
     -- arguments: a b           the program's arguments
     -- environment: NAME=text   one environment variable
     -- memory: 64               the program has only so many megabytes
+    -- stack: 384               the program's machine stack has only so many kilobytes
     -- screen: why              the program draws on the screen, so its standard output is not compared
     -- skip checked: why        the program does not apply to that build
 
@@ -22,7 +23,7 @@ import re
 import checks
 import interpreter
 
-KEYS = r"expect|status|stderr|file|input|arguments|environment|memory|screen|skip [\w-]+"
+KEYS = r"expect|status|stderr|file|input|arguments|environment|memory|stack|screen|skip [\w-]+"
 DIRECTIVE = re.compile(rf"-- ({KEYS}): ?(.*)")
 QUOTED = re.compile(r"-- (?:(linux|windows) )?\|(.*)\|")
 PLATFORM = "windows" if interpreter.WINDOWS else "linux"
@@ -73,7 +74,8 @@ def check(path):
         arguments=expected.one("arguments").split(),
         input=expected.lines("input"),
         environment=dict(setting.split("=", 1) for setting in expected.all("environment")),
-        megabytes=int(expected.one("memory", 0)))
+        megabytes=int(expected.one("memory", 0)),
+        stack_kilobytes=int(expected.one("stack", 0)))
 
     errors = expected.blocks.pop("stderr", "")
     for name in (*checks.REPORTS, *expected.blocks):

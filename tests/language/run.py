@@ -9,6 +9,7 @@ import os
 import sys
 import unittest
 
+import depth
 import errors
 import leaks
 import line_trace
@@ -16,7 +17,7 @@ import programs
 import random_programs
 import wrong_kinds
 
-MODULES = (leaks, random_programs, programs, line_trace, errors, wrong_kinds)
+MODULES = (leaks, random_programs, programs, line_trace, errors, wrong_kinds, depth)
 
 
 class Started(unittest.TestCase):

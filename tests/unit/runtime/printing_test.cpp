@@ -39,12 +39,11 @@ TEST(Printing, OnlyThePrettyLayoutWraps) {
     EXPECT_EQ(printed(sevens, false), first_line + "7,7}");
 }
 
-TEST(Printing, DeepValuesFinishOrEndWithAMessage) {
+TEST(Printing, AnyDepthFinishes) {
+    constexpr int DEPTH = 1000000;
+    EXPECT_TRUE(printed(nested(DEPTH), false) == std::string(DEPTH, '{') + "1" + std::string(DEPTH, '}'));
+    EXPECT_EQ(printed(nested(4), true), "{\n  {\n    {\n      {1}\n    }\n  }\n}\n");
     EXPECT_EQ(std::ranges::count(printed(nested(1200), true), '}'), 1200);
-    const Owned abyss = nested(1000000);
-    EXPECT_FATAL(printed(abyss, false), "nested too deeply");
-    EXPECT_FATAL(printed(abyss, true), "nested too deeply");
-    EXPECT_LT(contents_of("written").size(), 2000000u);
 }
 
 }  // namespace

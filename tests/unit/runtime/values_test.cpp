@@ -163,6 +163,43 @@ TEST(Operators, GiveTheRightKindOfNumber) {
     EXPECT_EQ(show_new(unary_op(FLOOR, parse("{3,-2.5}"))), "{3,-3.0}");
 }
 
+TEST(Operators, TakeNestedOperandsElementByElement) {
+    const struct {
+        Opcode op;
+        const char *a, *b, *result;
+    } cases[] = {
+        {PLUS, "{1,{2,{3,{}}},4.5}", "10", "{11,{12,{13,{}}},14.5}"},
+        {MINUS, "10", "{{1},{{2.5},3}}", "{{9},{{7.5},7}}"},
+        {MULTIPLY, "{{1,{2}},3}", "{{2,3},{4,5}}", "{{2,{6}},{12,15}}"},
+        {EQUALS, "{{1,{2}},{}}", "{{1,{3}},{}}", "{{1,{0}},{}}"},
+    };
+    for (const auto& [op, a, b, result] : cases) {
+        EXPECT_EQ(show_new(binary_op(op, parse(a), parse(b))), result) << opnames[op];
+    }
+    EXPECT_EQ(show_new(unary_op(NOT, parse("{{0,{1,{}}},2.5}"))), "{{1,{0,{}}},0}");
+    // Of two pairs of unequal lengths, the one met first in the order of the elements is reported.
+    EXPECT_FATAL(binary_op(PLUS, parse("{{1,{1}},{1,2,3}}"), parse("{{1,{1,2}},{1}}")),
+                 "sequence lengths are not the same (1 != 2)");
+}
+
+TEST(Searching, ComparesNestedValuesByTheirFirstDifference) {
+    const struct {
+        const char *a, *b;
+        int order;
+    } cases[] = {
+        {"{{1,{2,3}},0}", "{{1,{2,4}},-5}", -1},
+        {"{{1},{2}}", "{{1},{2},{}}", -1},
+        {"{{1,2},0}", "{{1},9}", 1},
+        {"{{1,{2.0}}}", "{{1,{2}}}", 0},
+    };
+    for (const auto& [a, b, order] : cases) {
+        EXPECT_EQ(compare(parse(a), parse(b)), order) << a << " " << b;
+        EXPECT_EQ(compare(parse(b), parse(a)), -order) << b << " " << a;
+        EXPECT_EQ(equal(parse(a), parse(b)), order == 0) << a << " " << b;
+    }
+    EXPECT_EQ(find(parse("{1,{2}}"), parse("{{1,{3}},{1,{2}}}")), 2);
+}
+
 TEST(Searching, FindsAnEqualDoubleAnywhereInALongRunOfIntegers) {
     const Owned pattern = parse("{3,1}");
     for (const int position : {1, 16, 17, 32, 39}) {

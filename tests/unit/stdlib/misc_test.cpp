@@ -31,7 +31,7 @@ TEST(Misc, SprintGivesAllOrJustEnough) {
     const std::string start = sprint(abyss, 70);
     EXPECT_TRUE(start.starts_with(std::string(71, '{')));
     EXPECT_LT(start.size(), 200u);
-    EXPECT_FATAL(sprint(abyss), "nested too deeply");
+    EXPECT_TRUE(sprint(abyss) == std::string(1000000, '{') + "1" + std::string(1000000, '}'));
 }
 
 TEST(PrettyPrint, OptionsShapeTheText) {
@@ -50,13 +50,17 @@ TEST(PrettyPrint, OptionsShapeTheText) {
     for (const auto& [value, options, expected] : cases) EXPECT_EQ(pretty(parse(value), options), expected);
 }
 
-TEST(PrettyPrint, ALineLimitAlsoCutsADeepValueShort) {
+TEST(PrettyPrint, DeepValuesAreCutShortOrWhole) {
     const Owned abyss = nested(1000000);
     const std::string text =
         written_by([&](int file) { pretty_print(which_file(file, FILE_WRITE), abyss, {.line_max = 500}); });
     EXPECT_TRUE(text.ends_with(" ..."));
     EXPECT_LT(text.size(), 2000000u);
-    EXPECT_FATAL(pretty(abyss, "{}"), "nested too deeply");
+    std::string whole;
+    for (int level = 1; level < 1000000; ++level) whole += "{\n";
+    whole += "{1}";
+    for (int level = 1; level < 1000000; ++level) whole += "\n}";
+    EXPECT_TRUE(pretty(abyss, "{1, 0}") == whole);
 }
 
 }  // namespace
