@@ -50,9 +50,10 @@ struct Printer {
         chars += std::ssize(text);
     }
 
-    // A sequence under way: the next element to print, and its layout.
+    // A sequence under way: its elements, the next one to print, and its layout.
     struct Printing {
-        object s;
+        const object* items;
+        std::int32_t count;
         std::int32_t next;
         bool several_lines;
     };
@@ -62,28 +63,26 @@ struct Printer {
         cut_line(ROOM_FOR_BRACE);
         put('{');
         ++level;
-        return {s, 0, several_lines};
+        return {elements(s).data(), length(s), 0, several_lines};
     }
 
-    void rPrint(object x) {
-        if (is_atom(x)) return print_atom(x);
+    void print_deep(object s) {
         WorkStack<Printing> way_back;
-        Printing now = open(x);
+        Printing now = open(s);
         for (;;) {
-            if (now.next < length(now.s)) {
-                const object element = elements(now.s)[now.next];
+            while (now.next < now.count) {
+                const object element = now.items[now.next];
                 if (now.next++ > 0) {
                     put(',');
                     cut_line(ROOM_FOR_ELEMENT);
                 }
                 if (now.several_lines) indent();
-                if (is_atom(element)) {
-                    print_atom(element);
-                } else {
+                if (is_sequence(element)) {
                     way_back.push(now);
                     now = open(element);
+                } else {
+                    print_atom(element);
                 }
-                continue;
             }
             --level;
             if (now.several_lines) indent();
@@ -92,6 +91,33 @@ struct Printer {
             now = way_back.pop();
         }
     }
+
+    // The same layout as print_deep's, by recursion down to RECURSIVE_LEVELS.
+    void print_sequence(object s) {
+        const bool several_lines = pretty && needs_several_lines(s);
+        cut_line(ROOM_FOR_BRACE);
+        put('{');
+        ++level;
+        for (const object& element : elements(s)) {
+            if (&element != elements(s).data()) {
+                put(',');
+                cut_line(ROOM_FOR_ELEMENT);
+            }
+            if (several_lines) indent();
+            if (is_atom(element)) {
+                print_atom(element);
+            } else if (level < RECURSIVE_LEVELS) {
+                print_sequence(element);
+            } else {
+                print_deep(element);
+            }
+        }
+        --level;
+        if (several_lines) indent();
+        put('}');
+    }
+
+    void rPrint(object x) { is_atom(x) ? print_atom(x) : print_sequence(x); }
 };
 
 }  // namespace

@@ -24,38 +24,56 @@ Comparing comparing(object a, object b) {
             order(length(a), length(b))};
 }
 
-// The order of two sequences whatever their depth, taking their elements in the order of a recursive
-// walk.
+// Passes over equal pairs of elements up to the first pair of sequences, which it leaves next. Sets the
+// answer when an earlier pair decides.
+bool to_sequences(Comparing& now, int& answer) {
+    const object* left = now.left;
+    const object* right = now.right;
+    std::int32_t rest = now.pairs_left;
+    for (; rest > 0; ++left, ++right, --rest) {
+        if (*left == *right) continue;
+        if (is_sequence(*left) && is_sequence(*right)) break;
+        if ((answer = compare(*left, *right)) != 0) return false;
+    }
+    now = {left, right, rest, now.by_length};
+    return rest > 0;
+}
+
+// The order of two sequences whatever their depth, taking their pairs of elements in the order of a
+// recursive walk.
 [[gnu::noinline]] int compare_nested(object a, object b) {
     WorkStack<Comparing> way_back;
     Comparing now = comparing(a, b);
+    int answer = 0;
     for (;;) {
-        while (now.pairs_left > 0) {
-            const object x = *now.left++;
-            const object y = *now.right++;
-            --now.pairs_left;
-            if (x == y) continue;
-            if (is_sequence(x) && is_sequence(y)) {
-                way_back.push(now);
-                now = comparing(x, y);
-            } else if (const int result = compare(x, y)) {
-                return result;
-            }
+        if (to_sequences(now, answer)) {
+            const Comparing inner = comparing(*now.left, *now.right);
+            way_back.push({now.left + 1, now.right + 1, now.pairs_left - 1, now.by_length});
+            now = inner;
+        } else if (answer != 0) {
+            return answer;
+        } else if (now.by_length != 0 || way_back.empty()) {
+            return now.by_length;
+        } else {
+            now = way_back.pop();
         }
-        if (now.by_length != 0 || way_back.empty()) return now.by_length;
-        now = way_back.pop();
     }
 }
 
-// The outermost level is a plain loop, in which only pairs of sequences go to the walk.
-int compare_sequences(object a, object b) {
+// Those of the elements that are nested deeper than RECURSIVE_LEVELS go to the walk.
+int compare_sequences(object a, object b, int level = 0) {
     const object* left = elements(a).data();
     const object* right = elements(b).data();
     const std::int32_t common = std::min(length(a), length(b));
     for (std::int32_t i = 0; i < common; ++i) {
         if (left[i] == right[i]) continue;
-        const int result = is_sequence(left[i]) && is_sequence(right[i]) ? compare_nested(left[i], right[i])
-                                                                         : compare(left[i], right[i]);
+        int result = 0;
+        if (is_atom(left[i]) || is_atom(right[i])) {
+            result = compare(left[i], right[i]);
+        } else {
+            result = level < RECURSIVE_LEVELS ? compare_sequences(left[i], right[i], level + 1)
+                                              : compare_nested(left[i], right[i]);
+        }
         if (result != 0) return result;
     }
     return order(length(a), length(b));

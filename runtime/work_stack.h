@@ -1,7 +1,10 @@
 // A walk over nested data keeps its way back here, not on the machine stack, so that it goes to any depth
 // that fits in memory, the same on every build and whatever the stack's size. Each frame records how far
-// the walk has got in one sequence on that way back. The first few frames need no allocation, so a walk
-// over shallow data costs no more than a loop.
+// the walk has got in one sequence on that way back. The first few frames need no allocation.
+//
+// Recursion is quicker still, so the walks that ordinary programs make often (the operators, comparison,
+// printing) recurse over the outermost RECURSIVE_LEVELS levels, whose machine stack is bounded, and
+// only a sequence nested deeper than that goes to the walk.
 #pragma once
 
 #include <cstddef>
@@ -9,6 +12,8 @@
 #include <vector>
 
 namespace runtime {
+
+constexpr int RECURSIVE_LEVELS = 8;
 
 template <typename Frame>
 class WorkStack {

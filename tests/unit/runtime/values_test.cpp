@@ -163,7 +163,14 @@ TEST(Operators, GiveTheRightKindOfNumber) {
     EXPECT_EQ(show_new(unary_op(FLOOR, parse("{3,-2.5}"))), "{3,-3.0}");
 }
 
-TEST(Operators, TakeNestedOperandsElementByElement) {
+// A sequence's text inside so many more braces, which is deeper than the walks over nested data recurse.
+std::string deeper(std::string_view text) {
+    constexpr int LEVELS = 20;
+    return text.starts_with('{') ? std::string(LEVELS, '{') + std::string(text) + std::string(LEVELS, '}')
+                                 : std::string(text);
+}
+
+TEST(Operators, TakeNestedOperandsElementByElementAtAnyDepth) {
     const struct {
         Opcode op;
         const char *a, *b, *result;
@@ -175,14 +182,18 @@ TEST(Operators, TakeNestedOperandsElementByElement) {
     };
     for (const auto& [op, a, b, result] : cases) {
         EXPECT_EQ(show_new(binary_op(op, parse(a), parse(b))), result) << opnames[op];
+        EXPECT_EQ(show_new(binary_op(op, parse(deeper(a)), parse(deeper(b)))), deeper(result)) << opnames[op];
     }
     EXPECT_EQ(show_new(unary_op(NOT, parse("{{0,{1,{}}},2.5}"))), "{{1,{0,{}}},0}");
+    EXPECT_EQ(show_new(unary_op(NOT, parse(deeper("{{0,{1,{}}},2.5}")))), deeper("{{1,{0,{}}},0}"));
     // Of two pairs of unequal lengths, the one met first in the order of the elements is reported.
-    EXPECT_FATAL(binary_op(PLUS, parse("{{1,{1}},{1,2,3}}"), parse("{{1,{1,2}},{1}}")),
+    const std::string_view a = "{{1,{1}},{1,2,3}}", b = "{{1,{1,2}},{1}}";
+    EXPECT_FATAL(binary_op(PLUS, parse(a), parse(b)), "sequence lengths are not the same (1 != 2)");
+    EXPECT_FATAL(binary_op(PLUS, parse(deeper(a)), parse(deeper(b))),
                  "sequence lengths are not the same (1 != 2)");
 }
 
-TEST(Searching, ComparesNestedValuesByTheirFirstDifference) {
+TEST(Searching, ComparesNestedValuesByTheirFirstDifferenceAtAnyDepth) {
     const struct {
         const char *a, *b;
         int order;
@@ -192,10 +203,13 @@ TEST(Searching, ComparesNestedValuesByTheirFirstDifference) {
         {"{{1,2},0}", "{{1},9}", 1},
         {"{{1,{2.0}}}", "{{1,{2}}}", 0},
     };
-    for (const auto& [a, b, order] : cases) {
-        EXPECT_EQ(compare(parse(a), parse(b)), order) << a << " " << b;
-        EXPECT_EQ(compare(parse(b), parse(a)), -order) << b << " " << a;
-        EXPECT_EQ(equal(parse(a), parse(b)), order == 0) << a << " " << b;
+    for (const auto& [shallow_a, shallow_b, order] : cases) {
+        for (const auto& [a, b] : {std::pair<std::string, std::string>{shallow_a, shallow_b},
+                                   std::pair{deeper(shallow_a), deeper(shallow_b)}}) {
+            EXPECT_EQ(compare(parse(a), parse(b)), order) << a << " " << b;
+            EXPECT_EQ(compare(parse(b), parse(a)), -order) << b << " " << a;
+            EXPECT_EQ(equal(parse(a), parse(b)), order == 0) << a << " " << b;
+        }
     }
     EXPECT_EQ(find(parse("{1,{2}}"), parse("{{1,{3}},{1,{2}}}")), 2);
 }
