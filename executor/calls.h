@@ -34,6 +34,19 @@ QELM_INLINE Pc opPROC(Pc pc) {
     return enter(routine, pc + routine.call_length, [pc](std::size_t i) { return take(pc[2 + i].slot()); });
 }
 
+// PROC whose target is one of its arguments as well, a variable that nothing else can read meanwhile (the
+// linker makes sure). Its value goes to the parameter rather than a copy of the reference, so that the
+// routine can change it in place; the result takes its place again.
+QELM_INLINE Pc lending_call(Pc pc) {
+    LinkedRoutine& routine = pc[1].routine();
+    const Pc next = pc + routine.call_length;
+    Slot& lent = next[-1].slot();
+    return enter(routine, next, [pc, &lent](std::size_t i) {
+        Slot& argument = pc[2 + i].slot();
+        return &argument == &lent ? std::exchange(lent.value, NOVALUE_WORD) : take(argument);
+    });
+}
+
 QELM_INLINE Pc opRETURNP(Pc pc) {
     LinkedRoutine& routine = pc[1].routine();
     if (--routine.active_calls == 0) {

@@ -74,6 +74,7 @@ Word stop;
             QELM_CHECKING_HANDLERS(QELM_CHECKING_LABELS)
             QELM_LABEL(two_subscripts)
             QELM_LABEL(variable_dollar)
+            QELM_LABEL(lending_call)
         };
         labels = all;
         stop = Word(&&stopped);
@@ -86,6 +87,7 @@ Word stop;
     QELM_CHECKING_HANDLERS(QELM_RUN_CHECKING)
     QELM_RUN(two_subscripts)
     QELM_RUN(variable_dollar)
+    QELM_RUN(lending_call)
     // clang-format on
 stopped:
     return;
@@ -137,6 +139,7 @@ EntryPoints find_entry_points() {
     }
     points.two_subscripts = versions_of(two_subscripts).front();
     points.dollar = versions_of(variable_dollar).front();
+    points.lending_call = versions_of(lending_call).front();
     return points;
 }
 

@@ -15,6 +15,7 @@ struct EntryPoints {
     std::array<std::array<Word, CHECK_KINDS>, MAX_OPCODE + 1> operation;
     Word two_subscripts;
     Word dollar;
+    Word lending_call;
 };
 
 // Finds every opcode's handler by its name in the routine-name table.

@@ -4,6 +4,7 @@
 
 #include "executor/dispatch.h"
 #include "executor/execute.h"
+#include "executor/handovers.h"
 
 namespace executor {
 namespace {
@@ -83,6 +84,118 @@ void give_slots(LinkedRoutine& routine) {
     }
 }
 
+// What the code of the whole program lets anything see.
+struct Sight {
+    std::vector<bool> named_in_routines;  // by symbol: some routine's code names it
+    std::vector<bool> asks_for_ids;       // by routine: its code asks for variable ids
+    bool any_ids = false;
+};
+Sight sight;
+
+bool names_a_value(char kind) { return kind == 'v' || kind == 't'; }
+
+void look_at(const LinkedRoutine& routine) {
+    const std::vector<std::int32_t>& code = routine.entry().routine->code.items;
+    for (Instruction at{code.data()}; at.words != code.data() + code.size(); at = at.next()) {
+        if (at.opcode() == VARIABLE_ID) sight.asks_for_ids[routine.symbol] = sight.any_ids = true;
+        if (routine.symbol == frontend::TopLevelSub) continue;
+        for (int word = 1; word < at.length(); ++word) {
+            if (names_a_value(at.kind(word))) sight.named_in_routines[at.words[word]] = true;
+        }
+    }
+}
+
+// Whether only the code of the routine's running activation can read the variable: one of its privates
+// when it asks for no variable ids (another activation has slots of its own), or a variable of the top-level
+// code that no routine names, in a program that asks for none.
+bool is_hidden(symtab_index variable, const LinkedRoutine& routine) {
+    const frontend::symtab_entry& entry = SymTab[variable];
+    if (entry.mode != frontend::MODE_NORMAL) return false;
+    if (entry.scope <= frontend::SCOPE_PRIVATE) return !sight.asks_for_ids[routine.symbol];
+    return routine.symbol == frontend::TopLevelSub && !sight.any_ids && !sight.named_in_routines[variable];
+}
+
+bool names(Instruction at, symtab_index symbol) {
+    for (int word = 1; word < at.length(); ++word) {
+        if (at.words[word] == symbol && names_a_value(at.kind(word))) return true;
+    }
+    return false;
+}
+
+bool jumps(Instruction at) {
+    for (int word = 1; word < at.length(); ++word) {
+        if (at.kind(word) == 'L') return true;
+    }
+    return false;
+}
+
+// Whether other code may run during the instruction, or a variable be read or written by its id.
+bool may_reach_variables(Opcode opcode) {
+    switch (opcode) {
+    case PROC:
+    case CALL_PROC:
+    case CALL_FUNC:
+    case C_PROC:
+    case C_FUNC:
+    case CALL:
+    case MACHINE_PROC:
+    case MACHINE_FUNC:
+    case READ:
+    case WRITE: return true;
+    default: return false;
+    }
+}
+
+// s = f(s), where only this activation can read s: s's value goes to the parameter, so that f can change it
+// in place, and the result comes back. A routine calling itself would have s's slot to save.
+bool lends(Instruction call, const LinkedRoutine& caller) {
+    if (call.opcode() != PROC) return false;
+    const LinkedRoutine& callee = linked(call.words[1]);
+    if (callee.is_procedure() || &callee == &caller) return false;
+    const std::int32_t* arguments = call.words + 2;
+    const symtab_index target = call.last_word();
+    return std::count(arguments, arguments + callee.arg_count, target) == 1 && is_hidden(target, caller);
+}
+
+// In s = append(append(s, x), y) and s = s[2..$] & x the first result is spent by a second instruction that
+// stores into s and reads nothing else of s, so s's value can be the one that the first changes. The code
+// between them, for y, must not read s either. If it can fail, the report must be able to take an added
+// element off again; if it can run other code, that code must not be able to see s.
+void find_handovers(const LinkedRoutine& routine) {
+    const std::vector<std::int32_t>& code = routine.entry().routine->code.items;
+    const std::int32_t* end = code.data() + code.size();
+    const auto linked_at = [&](Instruction at) { return routine.code.data() + (at.words - code.data()); };
+
+    for (Instruction first{code.data()}; first.words != end; first = first.next()) {
+        const Opcode how = first.opcode();
+        if (how != APPEND && how != PREPEND && how != RHS_SLICE && how != CONCAT) continue;
+        const symtab_index variable = first.words[1];
+        const symtab_index temporary = first.last_word();
+        if (SymTab[variable].mode != frontend::MODE_NORMAL || !is_temporary(temporary)) continue;
+        const std::int32_t* const after = first.words + first.length();
+        if (std::find(first.words + 2, after, variable) != after) continue;
+
+        const bool can_be_undone = how == APPEND || how == PREPEND;
+        bool reaches_variables = false;
+        bool clear = true;
+        Instruction second = first.next();
+        for (; clear && second.words != end && !names(second, temporary); second = second.next()) {
+            const Opcode opcode = second.opcode();
+            const bool harmless = opcode == RIGHT_BRACE || opcode == RIGHT_BRACE_2;
+            clear = !names(second, variable) && !jumps(second) && (harmless || can_be_undone);
+            reaches_variables |= may_reach_variables(opcode);
+        }
+        if (!clear || second.words == end) continue;
+        const Opcode opcode = second.opcode();
+        if (opcode != APPEND && opcode != PREPEND && opcode != CONCAT) continue;
+        if (second.words[1] != temporary || second.words[3] != variable) continue;
+        if (second.words[2] == variable || second.words[2] == temporary) continue;
+        if (reaches_variables && !is_hidden(variable, routine)) continue;
+        handovers.emplace(linked_at(first.next()),
+                          Handover{linked_at(second), &val(variable), &val(temporary), how});
+    }
+}
+
 // Whether a LENGTH stands for $, in which case its temporary is read again before it is set again.
 bool measures_for_subscript(Instruction length, const std::int32_t* end) {
     const symtab_index measured = length.words[1];
@@ -107,8 +220,10 @@ Check check_after(Instruction at, Instruction next) {
 }
 
 // A handler that also does the next instruction's work leaves that one in place, so jumps to it still work.
-Word choose_handler(const EntryPoints& points, Instruction at, const std::int32_t* end) {
+Word choose_handler(const EntryPoints& points, const LinkedRoutine& routine, Instruction at,
+                    const std::int32_t* end) {
     const Instruction next = at.next();
+    if (lends(at, routine)) return points.lending_call;
     if (next.words == end) return points.operation[at.opcode()].front();
     if (at.opcode() == LENGTH && measures_for_subscript(at, end)) return points.dollar;
     if (is_subscript(at) && is_subscript(next) && !is_temporary(at.words[1]) &&
@@ -149,9 +264,14 @@ void link_code(const EntryPoints& points, LinkedRoutine& routine) {
     const std::int32_t* end = code.data() + code.size();
     for (Instruction at{code.data()}; at.words != end; at = at.next()) {
         extend_path(at, first_subscript);
-        routine.code.push_back(choose_handler(points, at, end));
+        const Word handler = choose_handler(points, routine, at, end);
+        routine.code.push_back(handler);
         for (int word = 1, length = at.length(); word < length; ++word) {
             routine.code.push_back(link_operand(routine, at.kind(word), at.words[word]));
+        }
+        if (handler.address() == points.lending_call.address()) {
+            const std::int32_t* lent = std::find(at.words + 2, at.words + at.length(), at.last_word());
+            lending_calls.emplace(routine.code.data() + routine.code.size(), lent - (at.words + 2));
         }
     }
 }
@@ -171,11 +291,15 @@ void InitBackEnd() {
             homes[symbol] = Word(&declare_routine(symbol));
     }
     std::ranges::for_each(routines, give_slots);
+    sight.named_in_routines.resize(homes.size());
+    sight.asks_for_ids.resize(homes.size());
+    std::ranges::for_each(routines, look_at);
     for (symtab_index symbol = 1; symbol <= SymTab.length(); ++symbol) {
         if (homes[symbol].address() != nullptr) continue;
         homes[symbol] = Word(&file_level_slots.emplace_back(Slot{Ref(SymTab[symbol].value), symbol}));
     }
     for (LinkedRoutine& routine : routines) link_code(points, routine);
+    std::ranges::for_each(routines, find_handovers);
 }
 
 }  // namespace executor

@@ -5,6 +5,7 @@
 
 #include "executor/callbacks.h"
 #include "executor/calls.h"
+#include "executor/handovers.h"
 #include "runtime/fatal.h"
 #include "runtime/files.h"
 #include "runtime/platform.h"
@@ -95,6 +96,7 @@ void show_calls(Pc pc, std::string_view message) {
     for (bool innermost = true;; innermost = false) {
         LinkedRoutine& routine = *call_stack.back().routine;
         const bool is_call_back = routine.symbol == call_back_routine;
+        give_back(pc);
         both_puts(is_call_back ? describe_call_back()
                                : (innermost ? "" : "... called from ") + describe_level(routine, pc));
         if (innermost) show_message(message);
@@ -103,7 +105,7 @@ void show_calls(Pc pc, std::string_view message) {
         if (call_stack.size() == 1) return both_puts("\n");
         if (!is_call_back) {
             std::ranges::for_each(routine.privates(), show_var);
-            if (--routine.active_calls > 0) restore_slots(routine);
+            unwind(routine, call_stack.back().return_pc);
         }
         file_puts("\n");
         const Pc return_pc = call_stack.pop(1)->return_pc;

@@ -5,6 +5,7 @@
 
 #include "executor/bounds.h"
 #include "executor/handlers.h"
+#include "executor/handovers.h"
 
 namespace executor {
 namespace {
@@ -31,9 +32,18 @@ object* element_to_be_replaced(Pc pc, const Slot& result, std::span<const object
 }
 
 // Has build(place) make the result from the value in `source`, choosing the place so that the library can
-// work on that value where it lies. In s[i] = append(s[i], x) the old element gives way early for that.
+// work on that value where it lies. In s[i] = append(s[i], x) the old element gives way early for that, and
+// in s = append(append(s, x), y) the variable lends its value to the first result (a Handover).
 void rebuild(Slot& source, Pc target, std::span<const object> operands, auto build) {
-    if (!source.is_temporary()) return build(&target->value());
+    if (!source.is_temporary()) {
+        if (!target->slot().is_temporary() || !is_sequence(source.value)) return build(&target->value());
+        const auto handover = handovers.find(target + 1);
+        if (handover == handovers.end() || handover->second.variable != &source)
+            return build(&target->value());
+        object moved = std::exchange(source.value, NOVALUE_WORD);
+        build(&moved);
+        return store(target->value(), moved);
+    }
     if (is_sequence(source.value) && ref_count(source.value) == 2) {
         object* replaced = element_to_be_replaced(target + 1, target->slot(), operands);
         if (replaced != nullptr && *replaced == source.value) store(*replaced, 0);
