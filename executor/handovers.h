@@ -12,8 +12,9 @@ namespace executor {
 
 // In s = append(append(s, x), y) or s = s[2..$] & x, the first instruction's result goes only to a second
 // one that stores into s. Between the two, the temporary that receives the first result holds s's value.
+// In return append(s, x) the return comes right after, and s's value is not wanted again.
 struct Handover {
-    Pc end;  // the second instruction, which stores into the variable again
+    Pc end;  // the second instruction, which stores into the variable again or returns
     Slot* variable;
     Slot* temporary;
     Opcode first;  // what the first instruction did to the value

@@ -157,10 +157,19 @@ bool lends(Instruction call, const LinkedRoutine& caller) {
     return std::count(arguments, arguments + callee.arg_count, target) == 1 && is_hidden(target, caller);
 }
 
+// Whether the instruction spends the temporary and stores into the variable, reading nothing else of either.
+bool stores_back(Instruction second, symtab_index variable, symtab_index temporary) {
+    const Opcode opcode = second.opcode();
+    if (opcode != APPEND && opcode != PREPEND && opcode != CONCAT) return false;
+    return second.words[1] == temporary && second.words[3] == variable && second.words[2] != variable &&
+           second.words[2] != temporary;
+}
+
 // In s = append(append(s, x), y) and s = s[2..$] & x the first result is spent by a second instruction that
 // stores into s and reads nothing else of s, so s's value can be the one that the first changes. The code
 // between them, for y, must not read s either. If it can fail, the report must be able to take an added
-// element off again; if it can run other code, that code must not be able to see s.
+// element off again; if it can run other code, that code must not be able to see s. The same holds for
+// return append(s, x) with s a private, which the return leaves without a value anyway.
 void find_handovers(const LinkedRoutine& routine) {
     const std::vector<std::int32_t>& code = routine.entry().routine->code.items;
     const std::int32_t* end = code.data() + code.size();
@@ -186,10 +195,10 @@ void find_handovers(const LinkedRoutine& routine) {
             reaches_variables |= may_reach_variables(opcode);
         }
         if (!clear || second.words == end) continue;
-        const Opcode opcode = second.opcode();
-        if (opcode != APPEND && opcode != PREPEND && opcode != CONCAT) continue;
-        if (second.words[1] != temporary || second.words[3] != variable) continue;
-        if (second.words[2] == variable || second.words[2] == temporary) continue;
+        const bool returned = second.words == first.next().words && second.opcode() == RETURNF &&
+                              second.words[2] == temporary &&
+                              SymTab[variable].scope <= frontend::SCOPE_PRIVATE;
+        if (!returned && !stores_back(second, variable, temporary)) continue;
         if (reaches_variables && !is_hidden(variable, routine)) continue;
         handovers.emplace(linked_at(first.next()),
                           Handover{linked_at(second), &val(variable), &val(temporary), how});
