@@ -1,6 +1,8 @@
 // Turns the front end's tables into slots and linked code.
 #include <algorithm>
 #include <deque>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "executor/dispatch.h"
 #include "executor/execute.h"
@@ -92,17 +94,66 @@ struct Sight {
 };
 Sight sight;
 
+// What the code of one routine can reach besides its own slots.
+struct Reach {
+    std::vector<symtab_index> named;    // variables of the top-level code, in order
+    std::vector<symtab_index> callees;  // routines that it calls by name
+    bool beyond = false;                // whether it calls by id or into foreign code, or uses variable ids
+};
+std::unordered_map<symtab_index, Reach> reaches;  // by routine
+
 bool names_a_value(char kind) { return kind == 'v' || kind == 't'; }
+
+// Whether other code than that of the routines called by name may run during the instruction, or a
+// variable be read or written by its id.
+bool goes_beyond(Opcode opcode) {
+    switch (opcode) {
+    case CALL_PROC:
+    case CALL_FUNC:
+    case C_PROC:
+    case C_FUNC:
+    case CALL:
+    case MACHINE_PROC:
+    case MACHINE_FUNC:
+    case READ:
+    case WRITE: return true;
+    default: return false;
+    }
+}
 
 void look_at(const LinkedRoutine& routine) {
     const std::vector<std::int32_t>& code = routine.entry().routine->code.items;
+    Reach& reach = reaches[routine.symbol];
     for (Instruction at{code.data()}; at.words != code.data() + code.size(); at = at.next()) {
         if (at.opcode() == VARIABLE_ID) sight.asks_for_ids[routine.symbol] = sight.any_ids = true;
+        if (at.opcode() == PROC) reach.callees.push_back(at.words[1]);
+        reach.beyond |= goes_beyond(at.opcode());
         if (routine.symbol == frontend::TopLevelSub) continue;
         for (int word = 1; word < at.length(); ++word) {
-            if (names_a_value(at.kind(word))) sight.named_in_routines[at.words[word]] = true;
+            if (!names_a_value(at.kind(word))) continue;
+            sight.named_in_routines[at.words[word]] = true;
+            reach.named.push_back(at.words[word]);
         }
     }
+    std::ranges::sort(reach.named);
+}
+
+// Whether the routine, or one that it calls, may read or change the variable while it runs.
+bool may_see(symtab_index routine, symtab_index variable) {
+    constexpr std::size_t MOST_ROUTINES = 1000;  // beyond that, it may
+    std::vector<symtab_index> unseen{routine};
+    std::unordered_set<symtab_index> found{routine};
+    while (!unseen.empty()) {
+        const Reach& reach = reaches[unseen.back()];
+        unseen.pop_back();
+        if (reach.beyond || std::ranges::binary_search(reach.named, variable)) return true;
+        for (const symtab_index callee : reach.callees) {
+            if (!found.insert(callee).second) continue;
+            if (found.size() > MOST_ROUTINES) return true;
+            unseen.push_back(callee);
+        }
+    }
+    return false;
 }
 
 // Whether only the code of the routine's running activation can read the variable: one of its privates
@@ -129,32 +180,18 @@ bool jumps(Instruction at) {
     return false;
 }
 
-// Whether other code may run during the instruction, or a variable be read or written by its id.
-bool may_reach_variables(Opcode opcode) {
-    switch (opcode) {
-    case PROC:
-    case CALL_PROC:
-    case CALL_FUNC:
-    case C_PROC:
-    case C_FUNC:
-    case CALL:
-    case MACHINE_PROC:
-    case MACHINE_FUNC:
-    case READ:
-    case WRITE: return true;
-    default: return false;
-    }
-}
-
-// s = f(s), where only this activation can read s: s's value goes to the parameter, so that f can change it
-// in place, and the result comes back. A routine calling itself would have s's slot to save.
+// s = f(s), where nothing but this activation can read s while f runs: s's value goes to the parameter, so
+// that f can change it in place, and the result comes back. A routine calling itself would have s's slot to
+// save.
 bool lends(Instruction call, const LinkedRoutine& caller) {
     if (call.opcode() != PROC) return false;
     const LinkedRoutine& callee = linked(call.words[1]);
     if (callee.is_procedure() || &callee == &caller) return false;
     const std::int32_t* arguments = call.words + 2;
     const symtab_index target = call.last_word();
-    return std::count(arguments, arguments + callee.arg_count, target) == 1 && is_hidden(target, caller);
+    if (SymTab[target].mode != frontend::MODE_NORMAL) return false;
+    if (std::count(arguments, arguments + callee.arg_count, target) != 1) return false;
+    return is_hidden(target, caller) || !may_see(callee.symbol, target);
 }
 
 // Whether the instruction spends the temporary and stores into the variable, reading nothing else of either.
@@ -185,21 +222,26 @@ void find_handovers(const LinkedRoutine& routine) {
         if (std::find(first.words + 2, after, variable) != after) continue;
 
         const bool can_be_undone = how == APPEND || how == PREPEND;
-        bool reaches_variables = false;
+        bool beyond = false;
+        std::vector<symtab_index> called;
         bool clear = true;
         Instruction second = first.next();
         for (; clear && second.words != end && !names(second, temporary); second = second.next()) {
             const Opcode opcode = second.opcode();
             const bool harmless = opcode == RIGHT_BRACE || opcode == RIGHT_BRACE_2;
             clear = !names(second, variable) && !jumps(second) && (harmless || can_be_undone);
-            reaches_variables |= may_reach_variables(opcode);
+            beyond |= goes_beyond(opcode);
+            if (opcode == PROC) called.push_back(second.words[1]);
         }
         if (!clear || second.words == end) continue;
         const bool returned = second.words == first.next().words && second.opcode() == RETURNF &&
                               second.words[2] == temporary &&
                               SymTab[variable].scope <= frontend::SCOPE_PRIVATE;
         if (!returned && !stores_back(second, variable, temporary)) continue;
-        if (reaches_variables && !is_hidden(variable, routine)) continue;
+        const bool seen = beyond || std::ranges::any_of(called, [=](symtab_index callee) {
+                              return may_see(callee, variable);
+                          });
+        if (seen && !is_hidden(variable, routine)) continue;
         handovers.emplace(linked_at(first.next()),
                           Handover{linked_at(second), &val(variable), &val(temporary), how});
     }
