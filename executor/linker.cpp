@@ -7,6 +7,7 @@
 #include "executor/dispatch.h"
 #include "executor/execute.h"
 #include "executor/handovers.h"
+#include "frontend/symtab.h"
 
 namespace executor {
 namespace {
@@ -194,6 +195,46 @@ bool lends(Instruction call, const LinkedRoutine& caller) {
     return is_hidden(target, caller) || !may_see(callee.symbol, target);
 }
 
+// Whether the symbol's value is an atom whenever code reads it. A variable declared integer always holds one
+// when no variable ids can write to it unchecked; a temporary counts when the code has just made it one.
+bool is_surely_atom(symtab_index symbol, const std::vector<symtab_index>& atoms) {
+    const frontend::symtab_entry& entry = SymTab[symbol];
+    switch (entry.mode) {
+    case frontend::MODE_CONSTANT: return is_atom(entry.value) && !is_unassigned(entry.value);
+    case frontend::MODE_NORMAL: return entry.declared_type == frontend::integer_type && !sight.any_ids;
+    case frontend::MODE_TEMP: return std::ranges::find(atoms, symbol) != atoms.end();
+    default: return false;
+    }
+}
+
+// Whether the instruction can neither fail nor run other code: braces, and arithmetic on atoms that cannot
+// divide. It adds the atom that it makes to `atoms`.
+bool harmless(Instruction at, std::vector<symtab_index>& atoms) {
+    const symtab_index result = at.last_word();
+    if (!is_temporary(result)) return false;
+    bool makes_atom = true;
+    switch (at.opcode()) {
+    case RIGHT_BRACE:
+    case RIGHT_BRACE_2: makes_atom = false; break;
+    case PLUS:
+    case PLUS_I:
+    case MINUS:
+    case MINUS_I:
+    case MULTIPLY:
+        if (!is_surely_atom(at.words[1], atoms) || !is_surely_atom(at.words[2], atoms)) return false;
+        break;
+    case PLUS1:
+    case PLUS1_I:
+    case UMINUS:
+        if (!is_surely_atom(at.words[1], atoms)) return false;
+        break;
+    default: return false;
+    }
+    std::erase(atoms, result);
+    if (makes_atom) atoms.push_back(result);
+    return true;
+}
+
 // Whether the instruction spends the temporary and stores into the variable, reading nothing else of either.
 bool stores_back(Instruction second, symtab_index variable, symtab_index temporary) {
     const Opcode opcode = second.opcode();
@@ -225,11 +266,11 @@ void find_handovers(const LinkedRoutine& routine) {
         bool beyond = false;
         std::vector<symtab_index> called;
         bool clear = true;
+        std::vector<symtab_index> atoms;  // the temporaries that the code in between has made atoms
         Instruction second = first.next();
         for (; clear && second.words != end && !names(second, temporary); second = second.next()) {
             const Opcode opcode = second.opcode();
-            const bool harmless = opcode == RIGHT_BRACE || opcode == RIGHT_BRACE_2;
-            clear = !names(second, variable) && !jumps(second) && (harmless || can_be_undone);
+            clear = !names(second, variable) && !jumps(second) && (can_be_undone || harmless(second, atoms));
             beyond |= goes_beyond(opcode);
             if (opcode == PROC) called.push_back(second.words[1]);
         }
