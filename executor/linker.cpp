@@ -97,7 +97,7 @@ Sight sight;
 
 // What the code of one routine can reach besides its own slots.
 struct Reach {
-    std::vector<symtab_index> named;    // variables of the top-level code, in order
+    std::vector<symtab_index> named;    // the symbols whose values it reads or sets, in order
     std::vector<symtab_index> callees;  // routines that it calls by name
     bool beyond = false;                // whether it calls by id or into foreign code, or uses variable ids
 };
