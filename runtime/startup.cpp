@@ -14,7 +14,7 @@ void ql_startup(std::span<const RoutineEntry> routines, std::span<const Namespac
     rt01 = namespaces;
     InitInOut();
     InitQMalloc();
-    stack_floor = platform::stack_floor();
+    measure_stack();
     platform::catch_math_errors();
     setran();
     InitFiles();
