@@ -1,6 +1,7 @@
 #include "frontend/includes.h"
 
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,6 +46,7 @@ std::vector<Include> pending;  // what the current line has asked for, in order
 // next line takes it over, and enters it at its own end.
 std::vector<Include> waiting;
 std::vector<IncludeFrame> IncludeStk;
+bool main_file_ended = false;  // while the files entered at its end are read
 
 // path: '"' characters '"' | characters_up_to_a_blank
 std::string read_path(std::string_view what) {
@@ -160,6 +162,28 @@ void IncludePush() {
     if (include.new_include_space != 0) SymTab[include.new_include_space].value = file;
 }
 
+void enter_pending() {
+    while (!pending.empty()) IncludePush();
+}
+
+// The end of the main file is also the end of its last line, so what that line asked for, or a file that it
+// included left waiting, is entered now. The scanner goes back onto the end-of-file character, so that the
+// main file ends again when they have.
+bool end_main_file() {
+    pending.insert(pending.end(), std::make_move_iterator(waiting.begin()),
+                   std::make_move_iterator(waiting.end()));
+    waiting.clear();
+    ungetch();
+    enter_pending();
+    main_file_ended = !IncludeStk.empty();
+    if (!main_file_ended) {
+        HideLocals();
+        return false;
+    }
+    read_line();
+    return true;
+}
+
 }  // namespace
 
 void IncludeScan() { pending.push_back({read_path("file name"), read_namespace()}); }
@@ -167,14 +191,14 @@ void IncludeScan() { pending.push_back({read_path("file name"), read_namespace()
 void SetQldir() { qldir = read_path("path name"); }
 
 void next_line() {
-    while (!pending.empty()) IncludePush();
+    enter_pending();
     read_line();
     pending = std::exchange(waiting, {});
 }
 
 bool IncludePop() {
+    if (IncludeStk.empty()) return end_main_file();
     HideLocals();
-    if (IncludeStk.empty()) return false;
     std::fclose(src_file.stream);
     IncludeFrame& frame = IncludeStk.back();
     current_file_no = frame.current_file_no;
@@ -188,6 +212,7 @@ bool IncludePop() {
     waiting.insert(waiting.end(), pending.begin(), pending.end());
     pending = std::move(frame.pending);
     IncludeStk.pop_back();
+    if (!(IncludeStk.empty() && main_file_ended)) next_line();
     return true;
 }
 

@@ -13,7 +13,8 @@ void SetQldir();
 // Moves on from a finished line: into a file that it included, or else to the line after it.
 void next_line();
 
-// Ends the current file and returns to the line that included it. False at the end of the main file.
+// Ends the current file and goes on after the line that included it. At the end of the main file, enters what
+// is still waiting to be included; false when nothing is.
 bool IncludePop();
 
 }  // namespace frontend

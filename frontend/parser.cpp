@@ -65,8 +65,8 @@ void command() {
 
 // program: {command}, through every file as the scanner enters it
 void parser() {
+    next_line();
     do {
-        next_line();
         while (!accept(TOKEN_END_OF_FILE)) command();
     } while (IncludePop());
     emit_op(runtime::RETURNT);

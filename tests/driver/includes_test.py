@@ -68,6 +68,16 @@ class Order(Case):
         files["last.q"] = saying("last")
         self.assert_prints(run_program(files), "inc last main 2 " if WINDOWS else "last main 2 inc ")
 
+    def test_what_waits_when_the_main_file_ends_is_entered_then(self):
+        mains = ["include mid.q", "include mid.q\n", "include mid.q\n\x1a" + saying("past the end")]
+        for main in mains:
+            with self.subTest(main=main):
+                files = {"main.qx": main, "mid.q": "include inc.q \x1a", "inc.q": saying("inc")}
+                self.assert_prints(run_program(files), "inc ")
+        files = {"main.qx": "include inc.q " + saying("main").rstrip() + " \x1a" + saying("past the end"),
+                 "inc.q": saying("inc")}
+        self.assert_prints(run_program(files), "main inc ")
+
     def test_options_reach_into_a_file_but_not_out_of_it(self):
         files = {"main.qx": "without type_check\ninclude a.q\nx = {1}  ? x",
                  "a.q": "global atom x  x = {}  with type_check"}
