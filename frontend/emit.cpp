@@ -94,7 +94,8 @@ void emit_braces(int count) {
 
 // The name is looked up at run time as it would be from this routine and this file.
 void emit_lookup(Opcode op) {
-    if (op == ROUTINE_ID) InitIdTaken();
+    // Inside a routine, a routine_id finds only the routines defined up to that one, all compiled already.
+    if (op == ROUTINE_ID && CurrentSub == TopLevelSub) InitIdTaken();
     emit_words({op, CurrentSub, Pop(), current_file_no});
     emit_result(op);
 }

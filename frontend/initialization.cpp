@@ -15,8 +15,9 @@ constexpr int TOP_LEVEL = 0;
 std::vector<symtab_index> init_stack;
 int stmt_nest = 0;
 
-// Whether a routine_id has been compiled. A routine can run before the top-level code that precedes its
-// definition only by an id, and the first id that lets it do so is taken by code that precedes it too.
+// Whether the top-level code has taken a routine id. A routine can run before the top-level code that
+// precedes its definition only by an id, and the first id that lets it do so is taken by top-level code that
+// precedes it too: inside a routine, an id can be taken only of a routine defined up to that one.
 bool ids_taken = false;
 
 // What the top-level code set after that, which the routines defined later cannot count on.

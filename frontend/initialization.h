@@ -14,8 +14,8 @@ void InitCheck(symtab_index variable, bool reading);
 void InitNest();
 void InitDelete();
 
-// A routine_id is compiled. From here on, what the top-level code sets is not taken for granted inside the
-// routines defined after it, which may run by their ids before it.
+// The top-level code takes a routine id. From here on, what the top-level code sets is not taken for granted
+// inside the routines defined after it, which may run by their ids before it.
 void InitIdTaken();
 
 // These bracket a routine's definition.

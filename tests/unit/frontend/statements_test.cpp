@@ -105,6 +105,18 @@ TEST(InitChecks, AReadThatMayBeSkippedProvesNothing) {
     });
 }
 
+// A routine defined after an assignment runs before it only when an id taken by the top-level code leads to
+// it: a routine_id inside a routine finds no routine defined after that one.
+TEST(InitChecks, OnlyAnIdTakenAtTopLevelLetsALaterRoutineRunEarly) {
+    expect_listings({
+        {"object u  procedure q() ? routine_id(\"q\") end procedure  u = 1  procedure r() ? u end procedure",
+         "q { ROUTINE_ID q {113} 1 t1; QPRINT 1 t1; RETURNP q } r { QPRINT 1 u; RETURNP r } ASSIGN 1 u"},
+        {"object u  ? routine_id(\"q\")  u = 1  procedure r() ? u end procedure",
+         "r { GLOBAL_INIT_CHECK u; QPRINT 1 u; RETURNP r } ROUTINE_ID _toplevel_ {113} 1 t1; QPRINT 1 t1; "
+         "ASSIGN 1 u"},
+    });
+}
+
 // The piece begins on line 9.
 TEST(Options, TraceAndProfileMarkTheCode) {
     expect_listings({
