@@ -105,11 +105,9 @@ Pc opVARIABLE_NAME(Pc pc) { return deliver<1>(pc, name_of(q_variable.symbol_of_t
 Pc opVARIABLE_LIST(Pc pc) { return deliver<0>(pc, all_names(q_variable)); }
 
 // After a bad id a variable keeps its value, and a temporary has none to keep.
-// A variable that has no value ends the run, as reading it by its name would.
 Pc opREAD(Pc pc) {
     const symtab_index symbol = q_variable.symbol_of_truncated(pc[1].value());
     const Slot& source = symbol != 0 ? val(symbol) : pc[2].slot();
-    if (symbol != 0 && is_unassigned(source.value)) RTFatal(pc, "not initialized");
     const bool has_value = !source.is_temporary() && source.value != NOVALUE_WORD;
     return deliver<1>(pc, Ref(has_value ? source.value : NOVALUE));
 }

@@ -127,7 +127,6 @@ TABLE = {
         ("if n then elsif unset then end if  ? unset", UNSET),
         ("if n or same(unset) then ? unset end if", UNSET),
         ('write(variable_id("unset"), read(variable_id("unset")) * 1)  ? unset', UNSET),
-        ('o = read(variable_id("unset"))', UNSET),
         ("procedure p(atom set) atom v  if set then v = 1 else ? v end if end procedure  p(1)  p(0)",
          Within("procedure p", UNSET)),
         ("procedure p(atom set) atom v  if set then v = 1  p(0) else ? v end if end procedure  p(1)",
