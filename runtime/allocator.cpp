@@ -56,7 +56,9 @@ void* pop(FreeBlock*& list, std::size_t weight) {
 
 bool may_cache() { return CACHING && !(ql_dll_exists && cache_size > CACHE_LIMIT); }
 
-// Gives one block of each cache back to the system. Out of line, it leaves fresh_block short.
+// Gives one block of each cache back to the system. It is kept out of line so that the common path of
+// fresh_block stays short: inlined there, it cost the trees and vectors benchmarks about 300,000
+// instructions each.
 [[gnu::noinline]] void Recycle() {
     if (d_list != nullptr) platform::heap_free(pop(d_list, 1));
     for (FreeBlock*& list : pool) {
