@@ -7,7 +7,7 @@ label or paragraph of prose. The labels are
     Example:              a whole program, run as demo.qx; or "Example for Windows:"
     Arguments:  Input:    what it is given
     Output:               what it prints, unless comments that begin with "-->" show that
-    Warnings:  Error:     what it writes to standard error; after an error its status is 1
+    Warnings:  Error:     what it writes to standard error, blank for blank; after an error its status is 1
     Contents of NAME:     a file that it leaves behind
     Screen:               what it shows in a terminal
 """
@@ -52,7 +52,10 @@ def blocks(path):
     for number, line in enumerate(lines, 1):
         if label := LABEL.fullmatch(line):
             end = number
-            while end < len(lines) and continues(lines[end - 1], lines[end]):
+            # A block may open with a blank line, which the program writes first; what follows it is no prose.
+            opens_blank = end < len(lines) and not lines[end]
+            while end < len(lines) and (continues(lines[end - 1], lines[end])
+                                        or opens_blank and end == number + 1 and lines[end].startswith(INDENT)):
                 end += 1
             yield number, label[1], "\n".join(text[len(INDENT):] for text in lines[number:end]).rstrip() + "\n"
 

@@ -15,6 +15,12 @@ def as_shown(text):
     return "\n".join(line.rstrip() for line in text.expandtabs().splitlines()).strip("\n")
 
 
+def as_reported(text):
+    """What a program writes to standard error, as a manual shows it: blank for blank, but without tabs or the
+    white space that ends it."""
+    return text.expandtabs().rstrip()
+
+
 class Manuals(unittest.TestCase):
     maxDiff = None
 
@@ -34,7 +40,7 @@ class Manuals(unittest.TestCase):
         self.assertTrue(example.output() or messages, "the example shows no result")
         result = interpreter.run_in(directory, [PROGRAM, *shlex.split(shown.get("Arguments", ""))],
                                     input=shown.get("Input", ""))
-        self.assertEqual(as_shown(result.errors), as_shown(messages))
+        self.assertEqual(as_reported(result.errors), as_reported(messages))
         self.assertEqual(as_shown(result.output), as_shown(example.output()))
         self.assertEqual(result.status, 1 if "Error" in shown else 0)
         for name, text in example.files_left().items():
