@@ -57,37 +57,27 @@ Word stop;
     // clang-format off
 #define QELM_LABEL(handler) {handler, Check::NONE, &&run_##handler},
 #define QELM_CHECKING_LABELS(handler, version)              \
+    QELM_LABEL(handler)                                     \
     {handler, Check::INTEGER, &&run_##version##_integer},   \
     {handler, Check::ATOM, &&run_##version##_atom},         \
     {handler, Check::IMPLIED, &&run_##version##_implied},
 #define QELM_RUN_AT(label, handler) label: pc = handler(pc); goto* pc->address();
 #define QELM_RUN(handler) QELM_RUN_AT(run_##handler, handler)
 #define QELM_RUN_CHECKING(handler, version)                          \
+    QELM_RUN(handler)                                                \
     QELM_RUN_AT(run_##version##_integer, version<Check::INTEGER>)    \
     QELM_RUN_AT(run_##version##_atom, version<Check::ATOM>)          \
     QELM_RUN_AT(run_##version##_implied, version<Check::IMPLIED>)
 
     if (pc == nullptr) {
-        static const Label all[] = {
-            QELM_INLINE_HANDLERS(QELM_LABEL)
-            QELM_CALLED_HANDLERS(QELM_LABEL)
-            QELM_CHECKING_HANDLERS(QELM_CHECKING_LABELS)
-            QELM_LABEL(two_subscripts)
-            QELM_LABEL(variable_dollar)
-            QELM_LABEL(lending_call)
-        };
+        static const Label all[] = {QELM_HANDLERS(QELM_LABEL, QELM_CHECKING_LABELS, QELM_LABEL, QELM_LABEL)};
         labels = all;
         stop = Word(&&stopped);
         return;
     }
     goto* pc->address();
 
-    QELM_INLINE_HANDLERS(QELM_RUN)
-    QELM_CALLED_HANDLERS(QELM_RUN)
-    QELM_CHECKING_HANDLERS(QELM_RUN_CHECKING)
-    QELM_RUN(two_subscripts)
-    QELM_RUN(variable_dollar)
-    QELM_RUN(lending_call)
+    QELM_HANDLERS(QELM_RUN, QELM_RUN_CHECKING, QELM_RUN, QELM_RUN)
     // clang-format on
 stopped:
     return;
@@ -116,8 +106,8 @@ void list_routines(std::vector<RoutineEntry>& table) {
         const char* name;
         Handler handler;
     };
-#define QELM_NAMED(handler) {#handler, handler},
-    static constexpr Named handlers[] = {QELM_INLINE_HANDLERS(QELM_NAMED) QELM_CALLED_HANDLERS(QELM_NAMED)};
+#define QELM_NAMED(handler, ...) {#handler, handler},
+    static constexpr Named handlers[] = {QELM_HANDLERS(QELM_NAMED, QELM_NAMED, QELM_NAMED, QELM_NONE)};
 
     const std::size_t first = table.size();
     for (const auto& [name, handler] : handlers) {

@@ -9,55 +9,66 @@
 #include "executor/subscripts.h"
 
 // clang-format off
-#define QELM_INLINE_HANDLERS(X)                                                                             \
+// Every handler, named once. INLINE ones are defined in the headers above and become part of the dispatch
+// loop; CHECKING ones are inline too and also come in a version for each Check, which the template named
+// beside them makes; CALLED ones are defined in the .cpp files and called from the loop. These three are
+// found by their names. FUSED ones, which do more than one instruction's work or a special case of one,
+// are not named: the linker puts them in place of the instruction they stand for.
+#define QELM_HANDLERS(INLINE, CHECKING, CALLED, FUSED)                                                      \
     /* arithmetic.h */                                                                                      \
-    X(opPLUS) X(opPLUS1) X(opMINUS) X(opMULTIPLY) X(opDIVIDE) X(opDIV2) X(opFLOOR_DIV) X(opFLOOR_DIV2)      \
-    X(opREMAINDER) X(opPOWER) X(opLESS) X(opGREATER) X(opLESSEQ) X(opGREATEREQ) X(opEQUALS) X(opNOTEQ)      \
-    X(opAND) X(opOR) X(opXOR) X(opNOT) X(opAND_BITS) X(opOR_BITS) X(opXOR_BITS) X(opNOT_BITS) X(opUMINUS)   \
-    X(opFLOOR) X(opRAND) X(opSQRT) X(opSIN) X(opCOS) X(opTAN) X(opARCTAN) X(opLOG)                          \
+    CHECKING(opPLUS, addition) CHECKING(opPLUS1, increment) CHECKING(opMINUS, subtraction)                  \
+    CHECKING(opMULTIPLY, multiplication) CHECKING(opDIVIDE, division) INLINE(opDIV2) INLINE(opFLOOR_DIV)    \
+    INLINE(opFLOOR_DIV2) INLINE(opREMAINDER) INLINE(opPOWER) INLINE(opLESS) INLINE(opGREATER)               \
+    INLINE(opLESSEQ) INLINE(opGREATEREQ) INLINE(opEQUALS) INLINE(opNOTEQ) INLINE(opAND) INLINE(opOR)        \
+    INLINE(opXOR) INLINE(opNOT) INLINE(opAND_BITS) INLINE(opOR_BITS) INLINE(opXOR_BITS) INLINE(opNOT_BITS)  \
+    INLINE(opUMINUS) INLINE(opFLOOR) INLINE(opRAND) INLINE(opSQRT) INLINE(opSIN) INLINE(opCOS)              \
+    INLINE(opTAN) INLINE(opARCTAN) INLINE(opLOG)                                                            \
     /* checks.h */                                                                                          \
-    X(opASSIGN) X(opIS_AN_INTEGER) X(opIS_AN_ATOM) X(opIS_A_SEQUENCE) X(opIS_AN_OBJECT)                     \
-    X(opINTEGER_CHECK) X(opATOM_CHECK) X(opSEQUENCE_CHECK) X(opGLOBAL_INIT_CHECK)                           \
+    CHECKING(opASSIGN, assignment) INLINE(opIS_AN_INTEGER) INLINE(opIS_AN_ATOM) INLINE(opIS_A_SEQUENCE)     \
+    INLINE(opIS_AN_OBJECT) INLINE(opINTEGER_CHECK) INLINE(opATOM_CHECK) INLINE(opSEQUENCE_CHECK)            \
+    INLINE(opGLOBAL_INIT_CHECK)                                                                             \
     /* branches.h */                                                                                        \
-    X(opIF) X(opWHILE) X(opNOT_IFW) X(opELSE) X(opLESS_IFW) X(opGREATER_IFW) X(opLESSEQ_IFW)                \
-    X(opGREATEREQ_IFW) X(opEQUALS_IFW) X(opNOTEQ_IFW) X(opSC1_AND) X(opSC1_OR) X(opSC1_AND_IF)              \
-    X(opSC1_OR_IF) X(opSC2_OR) X(opTYPE_CHECK) X(opFOR) X(opENDFOR_GENERAL) X(opENDFOR_INT_UP1)             \
+    INLINE(opIF) INLINE(opWHILE) INLINE(opNOT_IFW) INLINE(opELSE) INLINE(opLESS_IFW) INLINE(opGREATER_IFW)  \
+    INLINE(opLESSEQ_IFW) INLINE(opGREATEREQ_IFW) INLINE(opEQUALS_IFW) INLINE(opNOTEQ_IFW) INLINE(opSC1_AND) \
+    INLINE(opSC1_OR) INLINE(opSC1_AND_IF) INLINE(opSC1_OR_IF) INLINE(opSC2_OR) INLINE(opTYPE_CHECK)         \
+    INLINE(opFOR) INLINE(opENDFOR_GENERAL) INLINE(opENDFOR_INT_UP1)                                         \
     /* subscripts.h */                                                                                      \
-    X(opRHS_SUBS) X(opASSIGN_SUBS) X(opPASSIGN_SUBS) X(opASSIGN_OP_SUBS) X(opPASSIGN_OP_SUBS)               \
-    X(opLHS_SUBS) X(opLHS_SUBS1) X(opLHS_SUBS1_COPY) X(opLENGTH) X(opPLENGTH)                               \
+    CHECKING(opRHS_SUBS, subscript) INLINE(opASSIGN_SUBS) INLINE(opPASSIGN_SUBS) INLINE(opASSIGN_OP_SUBS)   \
+    INLINE(opPASSIGN_OP_SUBS) INLINE(opLHS_SUBS) INLINE(opLHS_SUBS1) INLINE(opLHS_SUBS1_COPY)               \
+    INLINE(opLENGTH) INLINE(opPLENGTH)                                                                      \
+    FUSED(two_subscripts) FUSED(variable_dollar)                                                            \
     /* calls.h */                                                                                           \
-    X(opPROC) X(opRETURNP) X(opRETURNF)
-
-#define QELM_CALLED_HANDLERS(X)                                                                             \
+    INLINE(opPROC) INLINE(opRETURNP) INLINE(opRETURNF) FUSED(lending_call)                                  \
     /* calls.cpp */                                                                                         \
-    X(opCALL_PROC) X(opBADRETURNF) X(opRETURNT) X(opCALL_BACK_RETURN)                                       \
+    CALLED(opCALL_PROC) CALLED(opBADRETURNF) CALLED(opRETURNT) CALLED(opCALL_BACK_RETURN)                   \
     /* sequences.cpp */                                                                                     \
-    X(opRIGHT_BRACE) X(opRIGHT_BRACE_2) X(opAPPEND) X(opPREPEND) X(opCONCAT) X(opCONCAT_N) X(opRHS_SLICE)   \
-    X(opASSIGN_SLICE) X(opPASSIGN_SLICE) X(opASSIGN_OP_SLICE) X(opPASSIGN_OP_SLICE)                         \
+    CALLED(opRIGHT_BRACE) CALLED(opRIGHT_BRACE_2) CALLED(opAPPEND) CALLED(opPREPEND) CALLED(opCONCAT)       \
+    CALLED(opCONCAT_N) CALLED(opRHS_SLICE) CALLED(opASSIGN_SLICE) CALLED(opPASSIGN_SLICE)                   \
+    CALLED(opASSIGN_OP_SLICE) CALLED(opPASSIGN_OP_SLICE)                                                    \
     /* builtins.cpp */                                                                                      \
-    X(opREPEAT) X(opEQUAL) X(opCOMPARE) X(opFIND) X(opMATCH) X(opOPEN) X(opCLOSE) X(opGETC) X(opGETS)       \
-    X(opPUTS) X(opPRINT) X(opQPRINT) X(opPRINTF) X(opSPRINTF) X(opGET_KEY) X(opCLEAR_SCREEN) X(opPOSITION)  \
-    X(opPIXEL) X(opGET_PIXEL) X(opPEEK) X(opPEEK4S) X(opPEEK4U) X(opPOKE) X(opPOKE4) X(opMEM_COPY)          \
-    X(opMEM_SET) X(opDATE) X(opTIME) X(opGETENV) X(opCOMMAND_LINE) X(opSYSTEM) X(opSYSTEM_EXEC) X(opABORT)  \
-    X(opVERSION) X(opQLDIR) X(opPROFILE) X(opSPACE_USED) X(opNOP2) X(opUPDATE_GLOBALS)                      \
+    CALLED(opREPEAT) CALLED(opEQUAL) CALLED(opCOMPARE) CALLED(opFIND) CALLED(opMATCH) CALLED(opOPEN)        \
+    CALLED(opCLOSE) CALLED(opGETC) CALLED(opGETS) CALLED(opPUTS) CALLED(opPRINT) CALLED(opQPRINT)           \
+    CALLED(opPRINTF) CALLED(opSPRINTF) CALLED(opGET_KEY) CALLED(opCLEAR_SCREEN) CALLED(opPOSITION)          \
+    CALLED(opPIXEL) CALLED(opGET_PIXEL) CALLED(opPEEK) CALLED(opPEEK4S) CALLED(opPEEK4U) CALLED(opPOKE)     \
+    CALLED(opPOKE4) CALLED(opMEM_COPY) CALLED(opMEM_SET) CALLED(opDATE) CALLED(opTIME) CALLED(opGETENV)     \
+    CALLED(opCOMMAND_LINE) CALLED(opSYSTEM) CALLED(opSYSTEM_EXEC) CALLED(opABORT) CALLED(opVERSION)         \
+    CALLED(opQLDIR) CALLED(opPROFILE) CALLED(opSPACE_USED) CALLED(opNOP2) CALLED(opUPDATE_GLOBALS)          \
     /* ids.cpp */                                                                                           \
-    X(opROUTINE_ID) X(opROUTINE_NAME) X(opROUTINE_LIST) X(opVARIABLE_ID) X(opVARIABLE_NAME)                 \
-    X(opVARIABLE_LIST) X(opREAD) X(opWRITE)                                                                 \
+    CALLED(opROUTINE_ID) CALLED(opROUTINE_NAME) CALLED(opROUTINE_LIST) CALLED(opVARIABLE_ID)                \
+    CALLED(opVARIABLE_NAME) CALLED(opVARIABLE_LIST) CALLED(opREAD) CALLED(opWRITE)                          \
     /* callbacks.cpp */                                                                                     \
-    X(opC_PROC) X(opC_FUNC) X(opCALL) X(opMACHINE_PROC) X(opMACHINE_FUNC)                                   \
+    CALLED(opC_PROC) CALLED(opC_FUNC) CALLED(opCALL) CALLED(opMACHINE_PROC) CALLED(opMACHINE_FUNC)          \
     /* trace.cpp */                                                                                         \
-    X(opTRACE) X(opSTARTLINE)
-
-// The handlers that come in a version for each Check, with the template that makes those.
-#define QELM_CHECKING_HANDLERS(X)                                                                           \
-    X(opPLUS, addition) X(opPLUS1, increment) X(opMINUS, subtraction) X(opMULTIPLY, multiplication)         \
-    X(opDIVIDE, division) X(opASSIGN, assignment) X(opRHS_SUBS, subscript)
+    CALLED(opTRACE) CALLED(opSTARTLINE)
 // clang-format on
+
+// For a place in that list that a use of it leaves out.
+#define QELM_NONE(...)
 
 namespace executor {
 
 #define QELM_DECLARE(handler) [[gnu::noinline]] Pc handler(Pc pc);
-QELM_CALLED_HANDLERS(QELM_DECLARE)
+QELM_HANDLERS(QELM_NONE, QELM_NONE, QELM_DECLARE, QELM_NONE)
 #undef QELM_DECLARE
 
 }  // namespace executor

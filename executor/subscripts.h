@@ -73,6 +73,7 @@ QELM_INLINE Pc subscript(Pc pc) {
 
 QELM_INLINE Pc opRHS_SUBS(Pc pc) { return subscript<Check::NONE>(pc); }
 
+// Fuses RHS_SUBS variable i t with the RHS_SUBS t j target that follows it, t being a temporary:
 // variable[i][j] in one step, without a reference to the row in between.
 QELM_INLINE Pc two_subscripts(Pc pc) {
     const Pc second = pc + 4;
@@ -139,6 +140,7 @@ QELM_INLINE Pc dollar(Pc pc) {
     return pc + 3;
 }
 
+// Takes the place of LENGTH x t when t is the $ of a subscript of x, which reads x after it.
 QELM_INLINE Pc variable_dollar(Pc pc) { return dollar<Target::VARIABLE>(pc); }
 QELM_INLINE Pc opPLENGTH(Pc pc) { return dollar<Target::PATH>(pc); }
 
