@@ -32,22 +32,24 @@ QELM_INLINE object integer_result(object x, object y) {
     }
 }
 
-// On Linux, one integer is divided by another through the reciprocal, in extended precision.
-QELM_INLINE double quotient(object x, object y) {
-    if (platform::QLINUX && is_integer(x) && is_integer(y)) return static_cast<double>(1.0L / y * x);
-    return number(x) / number(y);
+template <Opcode Op>
+QELM_INLINE double real_result(double x, double y) {
+    switch (Op) {
+    case PLUS: return x + y;
+    case MINUS: return x - y;
+    case MULTIPLY: return x * y;
+    case DIVIDE: return x / y;
+    case FLOOR_DIV: return std::floor(x / y);
+    default: return truncating_remainder(x, y);
+    }
 }
 
+// On Linux, one integer is divided by another through the reciprocal, in extended precision.
 template <Opcode Op>
 QELM_INLINE double double_result(object x, object y) {
-    switch (Op) {
-    case PLUS: return number(x) + number(y);
-    case MINUS: return number(x) - number(y);
-    case MULTIPLY: return number(x) * number(y);
-    case DIVIDE: return quotient(x, y);
-    case FLOOR_DIV: return std::floor(number(x) / number(y));
-    default: return truncating_remainder(number(x), number(y));
-    }
+    if (Op == DIVIDE && platform::QLINUX && is_integer(x) && is_integer(y))
+        return static_cast<double>(1.0L / y * x);
+    return real_result<Op>(number(x), number(y));
 }
 
 // These finish an instruction through the library. `second` is the value that its second word stands for.
@@ -70,9 +72,8 @@ QELM_INLINE Pc arithmetic(Pc pc) {
         store_integer(pc[3].value(), integer_result<Op>(x, y));
         return after_integer<check>(pc + 4);
     }
-    // The same twice, so that the compiler makes a version that need not ask each operand's kind again.
     if (Constant == 0 && both_doubles(x, y)) {
-        store_double(pc[3].value(), double_result<Op>(x, y));
+        store_double(pc[3].value(), real_result<Op>(double_block(x)->value, double_block(y)->value));
         return after_double<check>(pc + 4);
     }
     if (usually(is_atom(x)) && usually(is_atom(y))) {

@@ -38,6 +38,9 @@ QELM_INLINE Pc jump_unless(Pc pc) {
     const object y = pc[2].value();
     if (both_integers(x, y)) return jump_if<4>(!operator_of<Op>.integers(x, y), pc);
     if (Op == EQUALS) return jump_unless_equal(pc);
+    if (both_doubles(x, y)) {
+        return jump_if<4>(!operator_of<Op>.doubles(double_block(x)->value, double_block(y)->value), pc);
+    }
     if (is_sequence(x) || is_sequence(y)) condition_is_no_atom(pc);
     return jump_if<4>(!operator_of<Op>.doubles(number(x), number(y)), pc);
 }

@@ -13,7 +13,14 @@ QELM_INLINE bool usually(bool condition) { return __builtin_expect(condition, tr
 QELM_INLINE bool both_integers(object x, object y) {
     return usually(is_integer(x)) && usually(is_integer(y));
 }
-QELM_INLINE bool both_doubles(object x, object y) { return usually(is_double(x)) && usually(is_double(y)); }
+// In one test: a double lies less than DOUBLE_WORDS above DOUBLE_TAG, and so does the bitwise or of two such
+// distances. A pair whose or reaches it is taken for no pair of doubles, which costs time but no accuracy.
+QELM_INLINE bool both_doubles(object x, object y) {
+    constexpr std::uint32_t DOUBLE_WORDS = static_cast<std::uint32_t>(NOVALUE_WORD) - DOUBLE_TAG;
+    const std::uint32_t above_x = static_cast<std::uint32_t>(x) - DOUBLE_TAG;
+    const std::uint32_t above_y = static_cast<std::uint32_t>(y) - DOUBLE_TAG;
+    return usually((above_x | above_y) < DOUBLE_WORDS);
+}
 
 QELM_INLINE bool is_unassigned(object x) {
     return x == NOVALUE_WORD || (is_double(x) && double_block(x)->value == frontend::NOVALUE_NUMBER);
