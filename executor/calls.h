@@ -10,23 +10,27 @@ namespace executor {
 QELM_INLINE Pc enter(LinkedRoutine& routine, Pc return_pc, auto argument) {
     Slot* const slots = routine.slots.data();
     const auto arg_count = static_cast<std::size_t>(routine.arg_count);
-    if (routine.active_calls++ == 0) {
+    if (routine.active_calls++ == 0) [[likely]] {
         for (std::size_t i = 0; i < arg_count; ++i) store(slots[i].value, argument(i));
     } else {
-        const std::size_t slot_count = routine.slots.size();
+        const std::size_t slot_count = routine.slot_count;
         object* const saved = saved_values.push(slot_count);
         std::size_t i = 0;
         for (; i < arg_count; ++i) saved[i] = std::exchange(slots[i].value, argument(i));
         for (; i < slot_count; ++i) saved[i] = std::exchange(slots[i].value, NOVALUE_WORD);
     }
-    *call_stack.push(1) = {&routine, return_pc};
+    CallFrame& frame = *call_stack.push(1);
+    frame.routine = &routine;
+    frame.return_pc = return_pc;
     return routine.code.data();
 }
 
 // Gives a routine's slots back to the activation that the newest call suspended.
 QELM_INLINE void restore_slots(LinkedRoutine& routine) {
-    const object* saved = saved_values.pop(routine.slots.size());
-    for (Slot& slot : routine.slots) store(slot.value, *saved++);
+    const std::size_t slot_count = routine.slot_count;
+    const object* const saved = saved_values.pop(slot_count);
+    Slot* const slots = routine.slots.data();
+    for (std::size_t i = 0; i < slot_count; ++i) store(slots[i].value, saved[i]);
 }
 
 QELM_INLINE Pc opPROC(Pc pc) {

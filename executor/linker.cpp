@@ -81,6 +81,7 @@ void give_slots(LinkedRoutine& routine) {
     owned.insert(owned.end(), source.temps.begin(), source.temps.end());
 
     routine.slots.resize(owned.size() + longest_path(source.code.items));
+    routine.slot_count = routine.slots.size();
     for (std::size_t i = 0; i < owned.size(); ++i) {
         if (!is_temporary(owned[i])) routine.slots[i].symbol = owned[i];
         homes[owned[i]] = Word(&routine.slots[i]);

@@ -67,9 +67,10 @@ using Handler = Pc (*)(Pc);
 struct LinkedRoutine {
     int active_calls = 0;
     int arg_count = 0;
-    int private_count = 0;    // parameters included
-    int call_length = 0;      // of a PROC instruction that calls it
-    std::vector<Slot> slots;  // parameters, other privates, temporaries, the subscripts of a path
+    int private_count = 0;       // parameters included
+    int call_length = 0;         // of a PROC instruction that calls it
+    std::vector<Slot> slots;     // parameters, other privates, temporaries, the subscripts of a path
+    std::size_t slot_count = 0;  // of slots, which keeps its size once linked
     std::vector<Word> code;
     symtab_index symbol = 0;
 
