@@ -49,6 +49,7 @@ struct Label {
 };
 
 std::span<const Label> labels;
+std::span<const Chain> chains;
 Word stop;
 
 // Every handler has a place of its own here and jumps straight on to the next one's, so that the processor
@@ -61,7 +62,13 @@ Word stop;
     {handler, Check::INTEGER, &&run_##version##_integer},   \
     {handler, Check::ATOM, &&run_##version##_atom},         \
     {handler, Check::IMPLIED, &&run_##version##_implied},
+#define QELM_CHAIN_LABELS(first, then, check)                                            \
+    {first, then, Check::check, 1, Word(&&run_##first##_##then##_##check##_1)},          \
+    {first, then, Check::check, 2, Word(&&run_##first##_##then##_##check##_2)},
 #define QELM_RUN_AT(label, handler) label: pc = handler(pc); goto* pc->address();
+#define QELM_RUN_CHAIN(first, then, check)                                                    \
+    QELM_RUN_AT(run_##first##_##then##_##check##_1, (chained<first, then, Check::check, 1>))  \
+    QELM_RUN_AT(run_##first##_##then##_##check##_2, (chained<first, then, Check::check, 2>))
 #define QELM_RUN(handler) QELM_RUN_AT(run_##handler, handler)
 #define QELM_RUN_CHECKING(handler, version)                          \
     QELM_RUN(handler)                                                \
@@ -72,12 +79,15 @@ Word stop;
     if (pc == nullptr) {
         static const Label all[] = {QELM_HANDLERS(QELM_LABEL, QELM_CHECKING_LABELS, QELM_LABEL, QELM_LABEL)};
         labels = all;
+        static const Chain all_chains[] = {QELM_CHAINS(QELM_CHAIN_LABELS)};
+        chains = all_chains;
         stop = Word(&&stopped);
         return;
     }
     goto* pc->address();
 
     QELM_HANDLERS(QELM_RUN, QELM_RUN_CHECKING, QELM_RUN, QELM_RUN)
+    QELM_CHAINS(QELM_RUN_CHAIN)
     // clang-format on
 stopped:
     return;
@@ -130,6 +140,7 @@ EntryPoints find_entry_points() {
     points.two_subscripts = versions_of(two_subscripts).front();
     points.dollar = versions_of(variable_dollar).front();
     points.lending_call = versions_of(lending_call).front();
+    points.chains.assign(chains.begin(), chains.end());
     return points;
 }
 

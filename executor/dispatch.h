@@ -2,12 +2,22 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "executor/checks.h"
 
 namespace executor {
 
 constexpr int EXECUTOR_FILE = 13;  // this module's number in the routine-name table
+
+// Where the loop runs a chain of two instructions (executor/chains.h).
+struct Chain {
+    Opcode first;
+    Opcode then;
+    Check check;  // the second instruction's
+    int operand;  // of the second instruction, which reads the first one's result
+    Word address;
+};
 
 // What the linker can put in place of an opcode: places in the dispatch loop.
 struct EntryPoints {
@@ -16,6 +26,7 @@ struct EntryPoints {
     Word two_subscripts;
     Word dollar;
     Word lending_call;
+    std::vector<Chain> chains;
 };
 
 // Finds every opcode's handler by its name in the routine-name table.

@@ -5,6 +5,7 @@
 #include "executor/arithmetic.h"
 #include "executor/branches.h"
 #include "executor/calls.h"
+#include "executor/chains.h"
 #include "executor/checks.h"
 #include "executor/subscripts.h"
 
@@ -60,6 +61,17 @@
     CALLED(opC_PROC) CALLED(opC_FUNC) CALLED(opCALL) CALLED(opMACHINE_PROC) CALLED(opMACHINE_FUNC)          \
     /* trace.cpp */                                                                                         \
     CALLED(opTRACE) CALLED(opSTARTLINE)
+
+// The chains that the linker makes, by the two opcodes and the second one's Check. Each comes in a version
+// for either operand of the second instruction.
+#define QELM_CHAINS_AFTER(X, first)                                                                         \
+    X(first, PLUS, NONE) X(first, PLUS, ATOM) X(first, MINUS, NONE) X(first, MINUS, ATOM)                   \
+    X(first, MULTIPLY, NONE) X(first, MULTIPLY, ATOM) X(first, DIVIDE, NONE) X(first, DIVIDE, ATOM)         \
+    X(first, LESS_IFW, NONE) X(first, GREATER_IFW, NONE) X(first, LESSEQ_IFW, NONE)                         \
+    X(first, GREATEREQ_IFW, NONE)
+#define QELM_CHAINS(X)                                                                                      \
+    QELM_CHAINS_AFTER(X, PLUS) QELM_CHAINS_AFTER(X, MINUS) QELM_CHAINS_AFTER(X, MULTIPLY)                   \
+    QELM_CHAINS_AFTER(X, DIVIDE)
 // clang-format on
 
 // For a place in that list that a use of it leaves out.

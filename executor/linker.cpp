@@ -312,6 +312,29 @@ Check check_after(Instruction at, Instruction next) {
     return next.opcode() == INTEGER_CHECK ? Check::INTEGER : Check::ATOM;
 }
 
+// An operator whose result is a temporary that the next instruction, another operator or a comparison jump,
+// reads as one operand of its two.
+const Chain* chain_for(const EntryPoints& points, Instruction at, Instruction next, const std::int32_t* end) {
+    constexpr Opcode FIRSTS[] = {PLUS, MINUS, MULTIPLY, DIVIDE};
+    if (std::ranges::find(FIRSTS, at.opcode()) == std::end(FIRSTS) || !is_temporary(at.last_word()))
+        return nullptr;
+    const auto chains_to_next = [&](const Chain& chain) { return chain.then == next.opcode(); };
+    if (std::ranges::none_of(points.chains, chains_to_next)) return nullptr;
+    const bool jumps = next.opcode() >= LESS_IFW && next.opcode() <= GREATER_IFW;
+    const Check check = jumps || next.next().words == end ? Check::NONE : check_after(next, next.next());
+    const bool reads_first = next.words[1] == at.last_word();
+    const bool reads_second = next.words[2] == at.last_word();
+    if (reads_first == reads_second) return nullptr;
+    const int operand = reads_first ? 1 : 2;
+    for (const Chain& chain : points.chains) {
+        if (chain.first == at.opcode() && chain.then == next.opcode() && chain.check == check &&
+            chain.operand == operand) {
+            return &chain;
+        }
+    }
+    return nullptr;
+}
+
 // A handler that also does the next instruction's work leaves that one in place, so jumps to it still work.
 Word choose_handler(const EntryPoints& points, const LinkedRoutine& routine, Instruction at,
                     const std::int32_t* end) {
@@ -323,6 +346,7 @@ Word choose_handler(const EntryPoints& points, const LinkedRoutine& routine, Ins
         is_temporary(at.last_word()) && next.words[1] == at.last_word()) {
         return points.two_subscripts;
     }
+    if (const Chain* chain = chain_for(points, at, next, end)) return chain->address;
     return points.operation[at.opcode()][static_cast<std::size_t>(check_after(at, next))];
 }
 
