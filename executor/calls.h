@@ -30,7 +30,11 @@ QELM_INLINE void restore_slots(LinkedRoutine& routine) {
     const std::size_t slot_count = routine.slot_count;
     const object* const saved = saved_values.pop(slot_count);
     Slot* const slots = routine.slots.data();
-    for (std::size_t i = 0; i < slot_count; ++i) store(slots[i].value, saved[i]);
+    for (std::size_t i = 0; i < slot_count; ++i) {
+        const object left = std::exchange(slots[i].value, saved[i]);
+        if (is_counted(left)) [[unlikely]]
+            DeRef1(left);
+    }
 }
 
 QELM_INLINE Pc opPROC(Pc pc) {
