@@ -1,9 +1,24 @@
 // Entering and leaving routines.
 #pragma once
 
+#include <bit>
+#include <cstddef>
+#include <cstring>
+
 #include "executor/operands.h"
 
 namespace executor {
+
+// Writes the two halves of the frame as one 64-bit word, which the compiler would otherwise assemble in a
+// vector register first.
+QELM_INLINE void push_frame(LinkedRoutine& routine, Pc return_pc) {
+    static_assert(offsetof(CallFrame, routine) == 0 && offsetof(CallFrame, return_pc) == 4);
+    static_assert(std::endian::native == std::endian::little);
+    const std::uint64_t routine_half = reinterpret_cast<std::uintptr_t>(&routine) & UINT32_MAX;
+    const std::uint64_t return_half = reinterpret_cast<std::uintptr_t>(return_pc) & UINT32_MAX;
+    const std::uint64_t frame = routine_half | return_half << 32;
+    std::memcpy(call_stack.push(1), &frame, sizeof frame);
+}
 
 // Starts an activation. argument(i) hands over the value of parameter i, counted from 0; it is asked just
 // before that parameter is set, which the front end allows for when a routine calls itself.
@@ -19,9 +34,7 @@ QELM_INLINE Pc enter(LinkedRoutine& routine, Pc return_pc, auto argument) {
         for (; i < arg_count; ++i) saved[i] = std::exchange(slots[i].value, argument(i));
         for (; i < slot_count; ++i) saved[i] = std::exchange(slots[i].value, NOVALUE_WORD);
     }
-    CallFrame& frame = *call_stack.push(1);
-    frame.routine = &routine;
-    frame.return_pc = return_pc;
+    push_frame(routine, return_pc);
     return routine.code.data();
 }
 
