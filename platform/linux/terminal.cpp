@@ -75,6 +75,23 @@ bool needs_exit_prompt() {
     return !classic_size || terminal_is("xterm");
 }
 
+bool bottom_line_holds_text() {
+    for (int column = 0; column < COLS; ++column) {
+        if ((mvwinch(stdscr, LINES - 1, column) & A_CHARTEXT) != ' ') return true;
+    }
+    return false;
+}
+
+// Curses leaves the cursor on the bottom line and clears that line, and the shell goes on there. So text
+// there is first moved up a line, as the shell's next line would move it on a terminal that simply scrolls.
+void make_room_for_the_shell() {
+    if (!curses_is_active() || runtime::screen_apart || !bottom_line_holds_text()) return;
+    const bool scrolls = is_scrollok(stdscr);
+    scrollok(stdscr, true);
+    wscrl(stdscr, 1);
+    scrollok(stdscr, scrolls);
+}
+
 }  // namespace
 
 void start_terminal() {
@@ -142,6 +159,7 @@ void close_screen(int /*status*/) {
         screen_output(stderr, EXIT_PROMPT);
         get_key(true);
     }
+    platform::make_room_for_the_shell();
     EndGraphics();
 }
 

@@ -73,6 +73,28 @@ class LinuxLifetime(unittest.TestCase):
                 self.assertEqual(script.variable("alternate_on"), "0")
                 self.assertEqual(script.cell(3, 5), Cell("k", BLUE, GREEN))
 
+    def test_text_on_the_bottom_line_moves_up_to_make_room_for_the_shell(self):
+        # At the end the cursor goes to the bottom line, where the shell goes on. Each case: what the program
+        # writes, the top line that it leaves when there is no exit prompt, and lines that stay, in their order.
+        cases = {
+            "placed": ('position(2, 1) puts(1, "second line") position(24, 1) puts(1, "bottom line")'
+                       ' position(1, 1) puts(1, "top line")', "second line", ["second line", "bottom line"]),
+            "written": ('for i = 1 to 29 do printf(1, "line %d\\n", i) end for puts(1, "last-no-newline")',
+                        "line 8", ["line 29", "last-no-newline"]),
+        }
+        for term in TERMINALS:
+            for name, (source, top, words) in cases.items():
+                with self.subTest(term=term, case=name), running(source, term=term, before="clear") as script:
+                    if term == "xterm":
+                        script.wait_for(PROMPT)
+                        script.press("Enter")
+                    self.assertEqual(script.wait_for_exit(), 0)
+                    script.wait_until(lambda: [line for line in script.lines() if line in words] == words, words)
+                    lines = script.lines()
+                    self.assertEqual((lines[-1], script.cursor(), script.variable("alternate_on")), ("", (24, 1), "0"))
+                    if term != "xterm":
+                        self.assertEqual(lines[0], top)
+
     def test_the_last_words_of_a_program_stay_too(self):
         cases = [('puts(1, "before") machine_proc(54, 0) puts(1, " and after")', "before and after", 0),
                  ('with warning\ninteger unused\nputs(1, "ran")', "Warning: local variable unused", 0),
