@@ -4,6 +4,9 @@
 // that is kept apart, the editor's, stays on the second screen from its start to its end, shell commands
 // included, and the terminal's own lines come back whole at the end.
 #include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,7 +25,6 @@ namespace platform {
 namespace {
 
 constexpr int FIRST_PRIVATE_DESCRIPTOR = STDERR_FILENO + 1;
-constexpr std::size_t READ_CHUNK = 512;
 
 // The switches that curses would make, while they are held back from it.
 char* held_enter = nullptr;
@@ -33,17 +35,37 @@ bool is_present(const char* capability) {
     return capability != nullptr && capability != reinterpret_cast<const char*>(-1);
 }
 
+std::string collected;
+
+int collect(int byte) {
+    collected.push_back(static_cast<char>(byte));
+    return byte;
+}
+
+// The bytes that curses writes for a capability, padding included.
+std::string expanded(const char* capability) {
+    collected.clear();
+    if (is_present(capability)) tputs(capability, 1, collect);
+    return std::exchange(collected, {});
+}
+
 std::string read_all(int descriptor) {
     std::string bytes;
-    char chunk[READ_CHUNK];
-    for (;;) {
-        const ssize_t count = read(descriptor, chunk, sizeof chunk);
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0) return bytes;
+    bytes.resize(static_cast<std::size_t>(status.st_size));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t count =
+            pread(descriptor, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
         if (count > 0) {
-            bytes.append(chunk, static_cast<std::size_t>(count));
+            done += static_cast<std::size_t>(count);
         } else if (count == 0 || errno != EINTR) {
-            return bytes;
+            break;
         }
     }
+    bytes.resize(done);
+    return bytes;
 }
 
 void write_all(int descriptor, std::string_view bytes) {
@@ -57,26 +79,50 @@ void write_all(int descriptor, std::string_view bytes) {
     }
 }
 
-// Curses keeps back what it writes while it starts, the switch first, and writes it all with write(2) on
-// its stream's descriptor. So that descriptor is lent a pipe while curses empties its buffer, and what comes
-// through goes on to the terminal without the switch. Tells whether the switch was taken out.
-bool drop_pending_switch(int descriptor, std::string_view enter) {
-    int pipe_ends[2];
-    if (pipe2(pipe_ends, O_CLOEXEC) != 0) return false;
-    const auto [pipe_output, pipe_input] = pipe_ends;
-    const int terminal = fcntl(descriptor, F_DUPFD_CLOEXEC, FIRST_PRIVATE_DESCRIPTOR);
-    if (terminal >= 0 && dup3(pipe_input, descriptor, O_CLOEXEC) >= 0) {
-        doupdate();
-        dup3(terminal, descriptor, O_CLOEXEC);
+bool lend(int from, int to) {
+    while (dup3(from, to, O_CLOEXEC) < 0) {
+        if (errno != EINTR) return false;
     }
-    close(pipe_input);
-    std::string pending = read_all(pipe_output);
-    close(pipe_output);
+    return true;
+}
+
+// A file that may only grow so far would end the process with a signal instead of filling up.
+bool files_may_grow() {
+    rlimit limit{};
+    return getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur == RLIM_INFINITY;
+}
+
+// Curses keeps back what it writes while it starts, the switch first, and writes it all with write(2) on
+// its stream's descriptor. So that descriptor is lent a file in memory while curses empties its buffer: a
+// file never makes curses wait, as a pipe that nothing reads yet would once it is full. What comes through
+// goes on to the terminal without the switch. Tells whether the descriptor could be lent; when it could not,
+// curses has written nothing.
+bool drop_pending_switch(int descriptor, const char* enter, const char* leave) {
+    if (!files_may_grow()) return false;
+    const int memory = memfd_create("screen start", MFD_CLOEXEC);
+    if (memory < 0) return false;
+    const int terminal = fcntl(descriptor, F_DUPFD_CLOEXEC, FIRST_PRIVATE_DESCRIPTOR);
+    const bool lent = terminal >= 0 && lend(memory, descriptor);
+    if (lent) {
+        // Padding is written at once, so that a padded switch has gone out while curses started. Then the
+        // switch back goes first, before anything is drawn. These are expanded here, where what curses may
+        // write while it pads cannot reach the terminal.
+        const std::string switch_to = expanded(enter);
+        const std::string switch_back = expanded(leave);
+        doupdate();
+        lend(terminal, descriptor);
+        std::string pending = read_all(memory);
+        const std::size_t at = pending.find(switch_to);
+        if (at != std::string::npos) {
+            pending.erase(at, switch_to.size());
+        } else {
+            pending.insert(0, switch_back);
+        }
+        write_all(descriptor, pending);
+    }
     if (terminal >= 0) close(terminal);
-    const std::size_t at = pending.find(enter);
-    if (at != std::string::npos) pending.erase(at, enter.size());
-    write_all(descriptor, pending);
-    return at != std::string::npos;
+    close(memory);
+    return lent;
 }
 
 }  // namespace
@@ -84,8 +130,8 @@ bool drop_pending_switch(int descriptor, std::string_view enter) {
 void take_screen_switches(std::FILE* output) {
     if (runtime::screen_apart || !is_present(enter_ca_mode)) return;
     hold_screen_switches();
-    // A switch that has gone out all the same is undone at the end, as curses would.
-    if (!drop_pending_switch(fileno(output), held_enter)) release_screen_switches();
+    // Where the switch cannot be taken out, curses makes both, as it would anyway.
+    if (!drop_pending_switch(fileno(output), held_enter, held_leave)) release_screen_switches();
     held_enter = held_leave = nullptr;
 }
 

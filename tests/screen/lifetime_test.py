@@ -1,5 +1,7 @@
 """When the screen starts, what it leaves to the streams, and how it ends."""
 
+import subprocess
+import tempfile
 import unittest
 
 import interpreter
@@ -11,6 +13,17 @@ PROMPT = "Press Enter..."
 
 # Each but linux has a second screen. At 80 by 24, only xterm has the exit prompt.
 TERMINALS = ("xterm-256color", "screen", "tmux-256color", "xterm", "linux")
+
+# Terminals with a second screen whose start differs: a padded switch, written with its padding or, where the
+# terminal paces itself, without; and one that clears by writing blanks, a lot of them on a big screen.
+ODD_TERMINALS = r"""
+qelm-padded|a terminal whose switch to the second screen is padded,
+    smcup=\E[?1049h$<20>, use=xterm-256color,
+qelm-paced|the same terminal paced by xon and xoff,
+    xon, use=qelm-padded,
+qelm-blanks|a terminal that clears by writing blanks,
+    clear@, ed@, el@, el1@, ech@, rep@, use=xterm-256color,
+"""
 
 
 class Streams(unittest.TestCase):
@@ -94,6 +107,22 @@ class LinuxLifetime(unittest.TestCase):
                     self.assertEqual((lines[-1], script.cursor(), script.variable("alternate_on")), ("", (24, 1), "0"))
                     if term != "xterm":
                         self.assertEqual(lines[0], top)
+
+    def test_the_switch_is_taken_out_however_curses_starts_the_screen(self):
+        source = 'position(3, 5) puts(1, "kept")'
+        cases = [("qelm-padded", (24, 80)), ("qelm-paced", (24, 80)), ("qelm-blanks", (250, 300))]
+        with tempfile.TemporaryDirectory(prefix="qelm-terminfo-") as descriptions:
+            subprocess.run(["tic", "-x", "-o", descriptions, "-"], input=ODD_TERMINALS.encode(), check=True,
+                           capture_output=True)
+            for term, size in cases:
+                with self.subTest(term), running(source, term=term, size=size,
+                                                 environment={"TERMINFO": descriptions}) as script:
+                    if size != (24, 80):
+                        script.wait_for(PROMPT)
+                        script.press("Enter")
+                    self.assertEqual(script.wait_for_exit(), 0)
+                    script.wait_for_line(3, "    kept")
+                    self.assertEqual(script.variable("alternate_on"), "0")
 
     def test_the_last_words_of_a_program_stay_too(self):
         cases = [('puts(1, "before") machine_proc(54, 0) puts(1, " and after")', "before and after", 0),
