@@ -20,9 +20,10 @@ void start_colors();
 // apart. Called as soon as newterm has made the screen on the output stream, before curses writes anything.
 void take_screen_switches(std::FILE* output);
 
-// Keep curses from switching screens for a while, and then let it again.
+// Keep curses from switching screens for a while, and then let it again: both ways, or only back.
 void hold_screen_switches();
 void release_screen_switches();
+void release_switch_back();
 
 // The descriptor from which curses reads keys.
 int keyboard_descriptor();

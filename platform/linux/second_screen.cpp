@@ -142,7 +142,9 @@ void hold_screen_switches() {
 
 void release_screen_switches() {
     enter_ca_mode = held_enter;
-    exit_ca_mode = held_leave;
+    release_switch_back();
 }
+
+void release_switch_back() { exit_ca_mode = held_leave; }
 
 }  // namespace platform

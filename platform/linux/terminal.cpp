@@ -139,11 +139,14 @@ void EndGraphics() {
     endwin();
 }
 
-// A screen that is kept apart stays so while a command runs, and what the command shows appears there.
+// A screen that is kept apart stays so while a command runs, and what the command shows appears there. So
+// curses does not leave it as it ends here, nor enter it again when it draws after the command. Meanwhile it
+// may leave it, so that a signal that ends the run gives the terminal's own lines back.
 void suspend_screen() {
     if (!platform::curses_is_active()) return;
     if (screen_apart) platform::hold_screen_switches();
     EndGraphics();
+    if (screen_apart) platform::release_switch_back();
 }
 
 void resume_screen() {

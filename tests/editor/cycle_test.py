@@ -1,6 +1,8 @@
 """Opening, editing, saving and running a program, on every platform."""
 
+import os
 import shlex
+import signal
 import unittest
 
 import interpreter
@@ -77,6 +79,23 @@ class Cycle(EditorTest):
                 self.assertEqual(editor.wait_for_exit(), 0)
                 if term != "linux":
                     editor.wait_for_line(1, "earlier")
+
+    @unittest.skipIf(interpreter.WINDOWS, "a console has one screen")
+    def test_the_shell_comes_back_when_the_editor_is_terminated(self):
+        # Idle, or while a shell command has the terminal, the editor's own screen shown meanwhile.
+        for term in ("xterm-256color", "screen", "tmux-256color", "xterm"):
+            for busy in (False, True):
+                with self.subTest(term=term, busy=busy):
+                    editor = self.edit("a.qx", "-- a\n", size=SIZE, term=term, before="echo earlier")
+                    if busy:
+                        self.command(editor, "d")
+                        editor.wait_for("Linux command?")
+                        editor.type("echo running && sleep 600\r")
+                        editor.wait_for("running")
+                    os.kill(editor.program_id(), signal.SIGTERM)
+                    editor.wait_for_exit()
+                    editor.wait_for_line(1, "earlier")
+                    self.assertEqual(editor.variable("alternate_on"), "0")
 
 
 unittest.main()

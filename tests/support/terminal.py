@@ -133,6 +133,11 @@ class Terminal:
         """One of tmux's format variables, such as "cursor_flag" or "alternate_on"."""
         return self._tmux("display-message", "-p", f"#{{{name}}}").strip()
 
+    def program_id(self):
+        """The process id of the program that the shell has started, while it runs."""
+        shell = self.variable("pane_pid")
+        return int(Path(f"/proc/{shell}/task/{shell}/children").read_text().split()[0])
+
     def status(self):
         """The exit status, or None while the program runs."""
         path = self._home / "status"
