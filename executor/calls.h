@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "executor/handovers.h"
 #include "executor/operands.h"
 
 namespace executor {
@@ -57,15 +58,21 @@ QELM_INLINE Pc opPROC(Pc pc) {
 
 // PROC whose target is one of its arguments as well, a variable that nothing else can read meanwhile (the
 // linker makes sure). Its value goes to the parameter rather than a copy of the reference, so that the
-// routine can change it in place; the result takes its place again.
+// routine can change it in place; the result takes its place again. The report can still tell the old value
+// (a Lending).
 QELM_INLINE Pc lending_call(Pc pc) {
     LinkedRoutine& routine = pc[1].routine();
     const Pc next = pc + routine.call_length;
     Slot& lent = next[-1].slot();
-    return enter(routine, next, [pc, &lent](std::size_t i) {
+    std::size_t lent_to = 0;
+    const Pc start = enter(routine, next, [pc, &lent, &lent_to](std::size_t i) {
         Slot& argument = pc[2 + i].slot();
-        return &argument == &lent ? std::exchange(lent.value, NOVALUE_WORD) : take(argument);
+        if (&argument != &lent) return take(argument);
+        lent_to = i;
+        return std::exchange(lent.value, NOVALUE_WORD);
     });
+    lend(routine.slots[lent_to]);
+    return start;
 }
 
 QELM_INLINE Pc opRETURNP(Pc pc) {

@@ -27,6 +27,8 @@ struct EntryPoints {
     Word dollar;
     Word lending_call;
     std::vector<Chain> chains;
+    Word lent_return;
+    Word noted_assignment;
 };
 
 // Finds every opcode's handler by its name in the routine-name table.

@@ -40,6 +40,8 @@
     FUSED(two_subscripts) FUSED(variable_dollar)                                                            \
     /* calls.h */                                                                                           \
     INLINE(opPROC) INLINE(opRETURNP) INLINE(opRETURNF) FUSED(lending_call)                                  \
+    /* handovers.cpp */                                                                                     \
+    FUSED(lent_return) FUSED(noted_assignment)                                                              \
     /* calls.cpp */                                                                                         \
     CALLED(opCALL_PROC) CALLED(opBADRETURNF) CALLED(opRETURNT) CALLED(opCALL_BACK_RETURN)                   \
     /* sequences.cpp */                                                                                     \

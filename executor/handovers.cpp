@@ -1,9 +1,52 @@
 #include "executor/handovers.h"
 
 #include "executor/calls.h"
+#include "executor/subscripts.h"
 #include "runtime/sequences.h"
 
 namespace executor {
+namespace {
+
+void end_lending() {
+    const std::size_t first = lendings.back().first_replaced;
+    for (std::size_t i = first; i < replaced.size(); ++i) DeRef1(replaced[i].old);
+    replaced.resize(first);
+    lendings.pop_back();
+}
+
+// What the caller's variable held when it lent its value to the activation on top, with a reference.
+object value_before(const Lending& lending) {
+    const object x = lending.parameter->value;
+    if (lending.length < 0 || !is_sequence(x)) return Ref(x);
+    object before = NOVALUE_WORD;
+    RHS_Slice(&before, x, 1, std::min(lending.length, length(x)));
+    object* const elements = sequence_block(before)->base;
+    for (std::size_t i = replaced.size(); i-- > lending.first_replaced;) {
+        if (replaced[i].index <= length(before)) store(elements[replaced[i].index], Ref(replaced[i].old));
+    }
+    return before;
+}
+
+}  // namespace
+
+Pc lent_return(Pc pc) {
+    if (!lendings.empty() && lendings.back().depth == call_stack.size()) end_lending();
+    return opRETURNF(pc);
+}
+
+// ASSIGN_SUBS target subscript value
+Pc noted_assignment(Pc pc) {
+    Slot& target = pc[1].slot();
+    if (!is_lent_here(target)) return opASSIGN_SUBS(pc);
+    const object k = pc[2].value();
+    if (is_sequence(k)) last_subscript_is_no_atom(pc);
+    // Counted first, so that a sequence that is stored into itself gets copied.
+    const object v = take(pc[3].slot());
+    object& place = place_of(pc, target.value, k);
+    const auto index = static_cast<std::int32_t>(&place - sequence_block(target.value)->base);
+    replaced.push_back({index, std::exchange(place, v)});
+    return pc + 4;
+}
 
 void give_back(Pc pc) {
     auto found = handovers.upper_bound(pc);
@@ -21,7 +64,13 @@ void give_back(Pc pc) {
 void unwind(LinkedRoutine& routine, Pc return_pc) {
     const auto lent = lending_calls.find(return_pc);
     const bool lends = lent != lending_calls.end();
-    const object value = lends ? Ref(routine.slots[static_cast<std::size_t>(lent->second)].value) : 0;
+    object value = 0;
+    if (lends) {
+        const Slot& parameter = routine.slots[static_cast<std::size_t>(lent->second)];
+        const bool noted = !lendings.empty() && lendings.back().depth == call_stack.size();
+        value = noted ? value_before(lendings.back()) : Ref(parameter.value);
+        if (noted) end_lending();
+    }
     if (--routine.active_calls > 0) restore_slots(routine);
     if (lends) store(return_pc[-1].value(), value);
 }

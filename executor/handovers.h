@@ -5,6 +5,7 @@
 
 #include <map>
 #include <unordered_map>
+#include <vector>
 
 #include "executor/state.h"
 
@@ -26,6 +27,42 @@ inline std::map<Pc, Handover> handovers;
 // In s = f(s) the value goes to f's parameter, and the result comes back. By the call's return address:
 // which parameter that is.
 inline std::unordered_map<Pc, int> lending_calls;
+
+// While f runs in s = f(s), the report must still show s as it was before the call. The linker lends only
+// to a routine that adds elements at the end of that parameter and assigns elements of it, and the routine
+// notes each element that it replaces, so that s was the parameter's first `length` elements with each noted
+// element put back. One for each lent activation that is under way, the newest last.
+struct Lending {
+    std::size_t depth;  // of call_stack, with the lent activation on top
+    Slot* parameter;
+    std::int32_t length;         // of the value lent, or -1 for an atom
+    std::size_t first_replaced;  // in `replaced`
+};
+
+struct Replaced {
+    std::int32_t index;
+    object old;  // with its reference
+};
+
+inline std::vector<Lending> lendings;
+inline std::vector<Replaced> replaced;  // the elements that the lent activations replaced, in order
+
+// After a lending call has started the activation.
+inline void lend(Slot& parameter) {
+    const object x = parameter.value;
+    lendings.push_back({call_stack.size(), &parameter, is_sequence(x) ? length(x) : -1, replaced.size()});
+}
+
+// Whether the running activation has its caller's value in this slot.
+inline bool is_lent_here(const Slot& slot) {
+    return !lendings.empty() && lendings.back().depth == call_stack.size() &&
+           lendings.back().parameter == &slot;
+}
+
+// The versions of RETURNF and ASSIGN_SUBS that the linker picks in a routine that may be lent to. The
+// assignment keeps the old element when its target is the lent parameter; the return lets go of those.
+Pc lent_return(Pc pc);
+Pc noted_assignment(Pc pc);
 
 // For the report, at the level that runs the instruction at pc: gives a variable back the value that a
 // temporary holds for it.

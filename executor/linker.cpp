@@ -1,6 +1,7 @@
 // Turns the front end's tables into slots and linked code.
 #include <algorithm>
 #include <deque>
+#include <map>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -182,6 +183,76 @@ bool jumps(Instruction at) {
     return false;
 }
 
+bool is_assignment_into(Instruction at, symtab_index variable) {
+    const Opcode opcode = at.opcode();
+    const bool assigns = opcode == ASSIGN_SUBS || opcode == ASSIGN_SUBS_CHECK || opcode == ASSIGN_SUBS_I;
+    return assigns && at.words[1] == variable;
+}
+
+bool is_growth(Instruction at, symtab_index from, symtab_index to) {
+    const Opcode opcode = at.opcode();
+    if (at.last_word() != to) return false;
+    if (opcode == APPEND || opcode == CONCAT) return at.words[1] == from && at.words[2] != to;
+    return opcode == CONCAT_N && at.words[2] == from;
+}
+
+// Whether the instruction stores into the variable or into a part of it.
+bool stores_into(Instruction at, symtab_index variable) {
+    const Opcode opcode = at.opcode();
+    if ((opcode == ASSIGN_SLICE || opcode == LHS_SUBS1) && at.words[1] == variable) return true;
+    for (int word = 1; word < at.length(); ++word) {
+        if (at.words[word] == variable && at.kind(word) == 't') return true;
+    }
+    return false;
+}
+
+// Whether the instruction may take the variable's value for a temporary (a Handover).
+bool may_take(Instruction at, symtab_index variable) {
+    const Opcode opcode = at.opcode();
+    const bool takes = opcode == APPEND || opcode == PREPEND || opcode == CONCAT || opcode == RHS_SLICE;
+    return takes && at.words[1] == variable && is_temporary(at.last_word());
+}
+
+// Whether the report can tell what the routine's parameter held when the routine started, whatever it has
+// done since: it only adds elements at the end of the parameter, directly (p = append(p, x), p &= x) or
+// through a temporary (p = append(append(p, x), y)), and assigns single elements of it, which the noting
+// version of ASSIGN_SUBS keeps. A value that a temporary takes only to be returned right away, as in return
+// p & x, is not wanted again. Anything else, such as a slice, a path, another call that the parameter lends
+// to or a variable id, the report could not undo.
+bool keeps_start(const LinkedRoutine& routine, symtab_index parameter) {
+    static std::map<std::pair<symtab_index, symtab_index>, bool> known;
+    const auto [place, inserted] = known.try_emplace({routine.symbol, parameter}, false);
+    if (!inserted) return place->second;
+    if (sight.any_ids) return false;
+
+    const std::vector<std::int32_t>& code = routine.entry().routine->code.items;
+    const std::int32_t* const end = code.data() + code.size();
+    std::vector<bool> landings(code.size() + 1);
+    for (Instruction at{code.data()}; at.words != end; at = at.next()) {
+        for (int word = 1; word < at.length(); ++word) {
+            if (at.kind(word) == 'L') landings[static_cast<std::size_t>(at.words[word] - 1)] = true;
+        }
+    }
+    symtab_index grown = 0;  // a temporary that holds the parameter's value with more at the end
+    for (Instruction at{code.data()}; at.words != end; at = at.next()) {
+        if (landings[static_cast<std::size_t>(at.words - code.data())]) grown = 0;
+        if (grown != 0 && is_growth(at, grown, parameter)) {
+            grown = 0;
+            continue;
+        }
+        if (grown != 0 && (names(at, grown) || names(at, parameter) || jumps(at))) grown = 0;
+        if (may_take(at, parameter)) {
+            if (is_growth(at, parameter, at.last_word())) grown = at.last_word();
+            continue;
+        }
+        if (stores_into(at, parameter) && !is_assignment_into(at, parameter) &&
+            !is_growth(at, parameter, parameter)) {
+            return false;
+        }
+    }
+    return place->second = true;
+}
+
 // s = f(s), where nothing but this activation can read s while f runs: s's value goes to the parameter, so
 // that f can change it in place, and the result comes back. A routine calling itself would have s's slot to
 // save.
@@ -193,7 +264,24 @@ bool lends(Instruction call, const LinkedRoutine& caller) {
     const symtab_index target = call.last_word();
     if (SymTab[target].mode != frontend::MODE_NORMAL) return false;
     if (std::count(arguments, arguments + callee.arg_count, target) != 1) return false;
-    return is_hidden(target, caller) || !may_see(callee.symbol, target);
+    if (!is_hidden(target, caller) && may_see(callee.symbol, target)) return false;
+    const auto lent =
+        static_cast<std::size_t>(std::find(arguments, arguments + callee.arg_count, target) - arguments);
+    return keeps_start(callee, callee.slots[lent].symbol);
+}
+
+std::unordered_set<symtab_index> lent_to;  // the routines that some call lends a value to
+
+void find_lendings(const LinkedRoutine& routine) {
+    const std::vector<std::int32_t>& code = routine.entry().routine->code.items;
+    for (Instruction at{code.data()}; at.words != code.data() + code.size(); at = at.next()) {
+        if (lends(at, routine)) lent_to.insert(at.words[1]);
+    }
+}
+
+bool is_parameter(symtab_index symbol, const LinkedRoutine& routine) {
+    const auto parameters = std::span(routine.slots).first(static_cast<std::size_t>(routine.arg_count));
+    return std::ranges::any_of(parameters, [symbol](const Slot& slot) { return slot.symbol == symbol; });
 }
 
 // Whether the symbol's value is an atom whenever code reads it. A variable declared integer always holds one
@@ -340,6 +428,11 @@ Word choose_handler(const EntryPoints& points, const LinkedRoutine& routine, Ins
                     const std::int32_t* end) {
     const Instruction next = at.next();
     if (lends(at, routine)) return points.lending_call;
+    if (lent_to.contains(routine.symbol)) {
+        if (at.opcode() == RETURNF) return points.lent_return;
+        if (is_assignment_into(at, at.words[1]) && is_parameter(at.words[1], routine))
+            return points.noted_assignment;
+    }
     if (next.words == end) return points.operation[at.opcode()].front();
     if (at.opcode() == LENGTH && measures_for_subscript(at, end)) return points.dollar;
     if (is_subscript(at) && is_subscript(next) && !is_temporary(at.words[1]) &&
@@ -411,6 +504,7 @@ void InitBackEnd() {
     sight.named_in_routines.resize(homes.size());
     sight.asks_for_ids.resize(homes.size());
     std::ranges::for_each(routines, look_at);
+    std::ranges::for_each(routines, find_lendings);
     for (symtab_index symbol = 1; symbol <= SymTab.length(); ++symbol) {
         if (homes[symbol].address() != nullptr) continue;
         homes[symbol] = Word(&file_level_slots.emplace_back(Slot{Ref(SymTab[symbol].value), symbol}));

@@ -17,6 +17,7 @@ object* element_to_be_replaced(Pc pc, const Slot& result, std::span<const object
     const bool nested = opcode == PASSIGN_SUBS;
     if (!nested && opcode != ASSIGN_SUBS && opcode != ASSIGN_SUBS_CHECK) return nullptr;
     if (!result.is_temporary() || &pc[3].slot() != &result) return nullptr;
+    if (!nested && is_lent_here(pc[1].slot())) return nullptr;  // the old element must stay as it is
 
     const SubscriptPath path = nested ? pc[1].path() : SubscriptPath{&pc[1].slot(), {}};
     object* place = &path.root->value;
