@@ -71,7 +71,7 @@ QELM_INLINE Pc lending_call(Pc pc) {
         lent_to = i;
         return std::exchange(lent.value, NOVALUE_WORD);
     });
-    lend(routine.slots[lent_to]);
+    lend(routine.slots[lent_to], lent);
     return start;
 }
 

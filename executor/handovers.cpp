@@ -30,7 +30,13 @@ object value_before(const Lending& lending) {
 }  // namespace
 
 Pc lent_return(Pc pc) {
-    if (!lendings.empty() && lendings.back().depth == call_stack.size()) end_lending();
+    if (!lendings.empty() && lendings.back().depth == call_stack.size()) {
+        if (lendings.back().passed_on) {
+            lendings.pop_back();  // the caller's own Lending keeps the replaced elements
+        } else {
+            end_lending();
+        }
+    }
     return opRETURNF(pc);
 }
 

@@ -37,6 +37,7 @@ struct Lending {
     Slot* parameter;
     std::int32_t length;         // of the value lent, or -1 for an atom
     std::size_t first_replaced;  // in `replaced`
+    bool passed_on;              // the caller's variable is the parameter that the caller was lent
 };
 
 struct Replaced {
@@ -47,10 +48,13 @@ struct Replaced {
 inline std::vector<Lending> lendings;
 inline std::vector<Replaced> replaced;  // the elements that the lent activations replaced, in order
 
-// After a lending call has started the activation.
-inline void lend(Slot& parameter) {
+// After a lending call has started the activation, with the caller's variable that lent the value.
+inline void lend(Slot& parameter, const Slot& lent) {
     const object x = parameter.value;
-    lendings.push_back({call_stack.size(), &parameter, is_sequence(x) ? length(x) : -1, replaced.size()});
+    const std::size_t depth = call_stack.size();
+    const bool passed_on =
+        !lendings.empty() && lendings.back().depth == depth - 1 && lendings.back().parameter == &lent;
+    lendings.push_back({depth, &parameter, is_sequence(x) ? length(x) : -1, replaced.size(), passed_on});
 }
 
 // Whether the running activation has its caller's value in this slot.
@@ -60,7 +64,8 @@ inline bool is_lent_here(const Slot& slot) {
 }
 
 // The versions of RETURNF and ASSIGN_SUBS that the linker picks in a routine that may be lent to. The
-// assignment keeps the old element when its target is the lent parameter; the return lets go of those.
+// assignment keeps the old element when its target is the lent parameter; the return lets go of those, unless
+// the value goes on being lent to the caller, which returns the result as its own value.
 Pc lent_return(Pc pc);
 Pc noted_assignment(Pc pc);
 

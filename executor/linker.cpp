@@ -213,12 +213,38 @@ bool may_take(Instruction at, symtab_index variable) {
     return takes && at.words[1] == variable && is_temporary(at.last_word());
 }
 
+bool lends(Instruction call, const LinkedRoutine& caller);
+
+// Whether each return gives back the parameter's value, perhaps with more at the end.
+bool returns_start(const LinkedRoutine& routine, symtab_index parameter) {
+    const std::vector<std::int32_t>& code = routine.entry().routine->code.items;
+    const std::int32_t* const end = code.data() + code.size();
+    Instruction before{nullptr};
+    for (Instruction at{code.data()}; at.words != end; before = at, at = at.next()) {
+        if (at.opcode() != RETURNF || at.words[2] == parameter) continue;
+        const bool grown = before.words != nullptr && may_take(before, parameter) &&
+                           is_growth(before, parameter, at.words[2]);
+        if (!grown) return false;
+    }
+    return true;
+}
+
+// Whether the instruction is p = g(p) lending p to a routine that gives it back with more at the end.
+bool passes_on(Instruction at, const LinkedRoutine& routine, symtab_index parameter) {
+    if (at.opcode() != PROC || at.last_word() != parameter || !lends(at, routine)) return false;
+    const LinkedRoutine& callee = linked(at.words[1]);
+    const std::int32_t* arguments = at.words + 2;
+    const auto lent =
+        static_cast<std::size_t>(std::find(arguments, arguments + callee.arg_count, parameter) - arguments);
+    return returns_start(callee, callee.slots[lent].symbol);
+}
+
 // Whether the report can tell what the routine's parameter held when the routine started, whatever it has
-// done since: it only adds elements at the end of the parameter, directly (p = append(p, x), p &= x) or
-// through a temporary (p = append(append(p, x), y)), and assigns single elements of it, which the noting
-// version of ASSIGN_SUBS keeps. A value that a temporary takes only to be returned right away, as in return
-// p & x, is not wanted again. Anything else, such as a slice, a path, another call that the parameter lends
-// to or a variable id, the report could not undo.
+// done since: it only adds elements at the end of the parameter, directly (p = append(p, x), p &= x), through
+// a temporary (p = append(append(p, x), y)) or through a routine that it lends p to and that returns it so
+// (p = g(p)), and assigns single elements of it, which the noting version of ASSIGN_SUBS keeps. A value that
+// a temporary takes only to be returned right away, as in return p & x, is not wanted again. Anything else,
+// such as a slice, a path or a variable id, the report could not undo.
 bool keeps_start(const LinkedRoutine& routine, symtab_index parameter) {
     static std::map<std::pair<symtab_index, symtab_index>, bool> known;
     const auto [place, inserted] = known.try_emplace({routine.symbol, parameter}, false);
@@ -246,7 +272,7 @@ bool keeps_start(const LinkedRoutine& routine, symtab_index parameter) {
             continue;
         }
         if (stores_into(at, parameter) && !is_assignment_into(at, parameter) &&
-            !is_growth(at, parameter, parameter)) {
+            !is_growth(at, parameter, parameter) && !passes_on(at, routine, parameter)) {
             return false;
         }
     }
