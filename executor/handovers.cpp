@@ -7,6 +7,8 @@
 namespace executor {
 namespace {
 
+bool growth_noted = false;  // the next noted assignment stores an element back that grew where it lay
+
 void end_lending() {
     const std::size_t first = lendings.back().first_replaced;
     for (std::size_t i = first; i < replaced.size(); ++i) DeRef1(replaced[i].old);
@@ -22,7 +24,16 @@ object value_before(const Lending& lending) {
     RHS_Slice(&before, x, 1, std::min(lending.length, length(x)));
     object* const elements = sequence_block(before)->base;
     for (std::size_t i = replaced.size(); i-- > lending.first_replaced;) {
-        if (replaced[i].index <= length(before)) store(elements[replaced[i].index], Ref(replaced[i].old));
+        const Replaced& change = replaced[i];
+        if (change.index > length(before)) continue;
+        object& element = elements[change.index];
+        if (change.kept < 0) {
+            store(element, Ref(change.old));
+        } else if (is_sequence(element) && length(element) >= change.kept) {
+            object cut = NOVALUE_WORD;
+            RHS_Slice(&cut, element, 1, change.kept);
+            store(element, cut);
+        }
     }
     return before;
 }
@@ -49,9 +60,19 @@ Pc noted_assignment(Pc pc) {
     // Counted first, so that a sequence that is stored into itself gets copied.
     const object v = take(pc[3].slot());
     object& place = place_of(pc, target.value, k);
+    if (std::exchange(growth_noted, false)) {
+        store(place, v);  // the element that grew, in place of the 0 that held its place
+        return pc + 4;
+    }
     const auto index = static_cast<std::int32_t>(&place - sequence_block(target.value)->base);
     replaced.push_back({index, std::exchange(place, v)});
     return pc + 4;
+}
+
+void note_growth(Pc pc, const object* place) {
+    const auto index = static_cast<std::int32_t>(place - sequence_block(pc[1].value())->base);
+    replaced.push_back({index, 0, length(*place)});
+    growth_noted = true;
 }
 
 void give_back(Pc pc) {

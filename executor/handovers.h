@@ -42,7 +42,8 @@ struct Lending {
 
 struct Replaced {
     std::int32_t index;
-    object old;  // with its reference
+    object old;              // with its reference
+    std::int32_t kept = -1;  // or, for an element that grew at its end where it lies, its old length
 };
 
 inline std::vector<Lending> lendings;
@@ -67,6 +68,10 @@ inline bool is_lent_here(const Slot& slot) {
 // assignment keeps the old element when its target is the lent parameter; the return lets go of those, unless
 // the value goes on being lent to the caller, which returns the result as its own value.
 Pc lent_return(Pc pc);
+
+// Before the element at *place grows at its end for the ASSIGN_SUBS at pc, which then stores it back.
+void note_growth(Pc pc, const object* place);
+
 Pc noted_assignment(Pc pc);
 
 // For the report, at the level that runs the instruction at pc: gives a variable back the value that a

@@ -17,7 +17,6 @@ object* element_to_be_replaced(Pc pc, const Slot& result, std::span<const object
     const bool nested = opcode == PASSIGN_SUBS;
     if (!nested && opcode != ASSIGN_SUBS && opcode != ASSIGN_SUBS_CHECK) return nullptr;
     if (!result.is_temporary() || &pc[3].slot() != &result) return nullptr;
-    if (!nested && is_lent_here(pc[1].slot())) return nullptr;  // the old element must stay as it is
 
     const SubscriptPath path = nested ? pc[1].path() : SubscriptPath{&pc[1].slot(), {}};
     object* place = &path.root->value;
@@ -35,7 +34,8 @@ object* element_to_be_replaced(Pc pc, const Slot& result, std::span<const object
 // Has build(place) make the result from the value in `source`, choosing the place so that the library can
 // work on that value where it lies. In s[i] = append(s[i], x) the old element gives way early for that, and
 // in s = append(append(s, x), y) the variable lends its value to the first result (a Handover).
-void rebuild(Slot& source, Pc target, std::span<const object> operands, auto build) {
+// An element of a lent parameter may grow where it lies only at its end, which the report can undo.
+void rebuild(Slot& source, Pc target, std::span<const object> operands, auto build, bool at_end = false) {
     if (!source.is_temporary()) {
         if (!target->slot().is_temporary() || !is_sequence(source.value)) return build(&target->value());
         const auto handover = handovers.find(target + 1);
@@ -47,6 +47,15 @@ void rebuild(Slot& source, Pc target, std::span<const object> operands, auto bui
     }
     if (is_sequence(source.value) && ref_count(source.value) == 2) {
         object* replaced = element_to_be_replaced(target + 1, target->slot(), operands);
+        const Pc assignment = target + 1;
+        const bool lent = opcode_at(assignment) != PASSIGN_SUBS && is_lent_here(assignment[1].slot());
+        if (replaced != nullptr && *replaced == source.value && lent) {
+            if (at_end) {
+                note_growth(assignment, replaced);
+            } else {
+                replaced = nullptr;
+            }
+        }
         if (replaced != nullptr && *replaced == source.value) store(*replaced, 0);
     }
     build(&source.value);
@@ -58,7 +67,8 @@ using Grower = void (*)(object*, object, object);
 Pc add_element(Pc pc, Grower grow, Slot& sequence, Slot& element) {
     const object s = sequence.value;
     const object x = take(element);
-    rebuild(sequence, pc + 3, {}, [=](object* place) { grow(place, s, x); });
+    rebuild(
+        sequence, pc + 3, {}, [=](object* place) { grow(place, s, x); }, grow == Grower(Append));
     return pc + 4;
 }
 
@@ -66,7 +76,7 @@ Pc add_element(Pc pc, Grower grow, Slot& sequence, Slot& element) {
 Pc join(Pc first, Pc target, std::span<const object> pieces, auto build) {
     const Pc last = target - 1;
     const Pc longer = piece_length(first->value()) > piece_length(last->value()) ? first : last;
-    rebuild(longer->slot(), target, pieces, build);
+    rebuild(longer->slot(), target, pieces, build, longer == first);
     discard_operands(first, target);
     return target + 1;
 }
