@@ -183,10 +183,13 @@ bool jumps(Instruction at) {
     return false;
 }
 
-bool is_assignment_into(Instruction at, symtab_index variable) {
+bool is_subscript_assignment(Instruction at) {
     const Opcode opcode = at.opcode();
-    const bool assigns = opcode == ASSIGN_SUBS || opcode == ASSIGN_SUBS_CHECK || opcode == ASSIGN_SUBS_I;
-    return assigns && at.words[1] == variable;
+    return opcode == ASSIGN_SUBS || opcode == ASSIGN_SUBS_CHECK || opcode == ASSIGN_SUBS_I;
+}
+
+bool is_assignment_into(Instruction at, symtab_index variable) {
+    return is_subscript_assignment(at) && at.words[1] == variable;
 }
 
 bool is_growth(Instruction at, symtab_index from, symtab_index to) {
@@ -456,8 +459,7 @@ Word choose_handler(const EntryPoints& points, const LinkedRoutine& routine, Ins
     if (lends(at, routine)) return points.lending_call;
     if (lent_to.contains(routine.symbol)) {
         if (at.opcode() == RETURNF) return points.lent_return;
-        if (is_assignment_into(at, at.words[1]) && is_parameter(at.words[1], routine))
-            return points.noted_assignment;
+        if (is_subscript_assignment(at) && is_parameter(at.words[1], routine)) return points.noted_assignment;
     }
     if (next.words == end) return points.operation[at.opcode()].front();
     if (at.opcode() == LENGTH && measures_for_subscript(at, end)) return points.dollar;

@@ -48,8 +48,11 @@ void rebuild(Slot& source, Pc target, std::span<const object> operands, auto bui
     if (is_sequence(source.value) && ref_count(source.value) == 2) {
         object* replaced = element_to_be_replaced(target + 1, target->slot(), operands);
         const Pc assignment = target + 1;
-        const bool lent = opcode_at(assignment) != PASSIGN_SUBS && is_lent_here(assignment[1].slot());
-        if (replaced != nullptr && *replaced == source.value && lent) {
+        // Only once the next instruction is known to be an assignment does it have a variable to look at.
+        const auto lent = [assignment] {
+            return opcode_at(assignment) != PASSIGN_SUBS && is_lent_here(assignment[1].slot());
+        };
+        if (replaced != nullptr && *replaced == source.value && lent()) {
             if (at_end) {
                 note_growth(assignment, replaced);
             } else {
