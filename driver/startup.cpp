@@ -23,16 +23,6 @@ namespace {
 
 std::vector<runtime::RoutineEntry> routine_table;
 
-// Each step needs the ones before it, and the call-back symbols must be the first of all.
-void start(std::span<const std::string> arguments) {
-    stdlib::list_routines(routine_table);
-    executor::list_routines(routine_table);
-    runtime::ql_startup(routine_table, {});
-    runtime::shift_args(arguments);
-    frontend::NOVALUE = runtime::NewDouble(frontend::NOVALUE_NUMBER);
-    executor::InitCallBacks();
-}
-
 bool asks_for_editor(std::string_view argument) {
     return frontend::equal_ins(argument, "-ed") || frontend::equal_ins(argument, "/ed");
 }
@@ -54,14 +44,28 @@ std::string installation_directory() {
 
 }  // namespace
 
-void run(std::span<const std::string> arguments) {
-    start(arguments);
+// Each step needs the ones before it, and the call-back symbols must be the first of all.
+void start(std::span<const std::string> arguments) {
+    stdlib::list_routines(routine_table);
+    executor::list_routines(routine_table);
+    runtime::ql_startup(routine_table, {});
+    runtime::shift_args(arguments);
+    frontend::NOVALUE = runtime::NewDouble(frontend::NOVALUE_NUMBER);
+    executor::InitCallBacks();
+}
+
+void edit_or_interpret() {
     std::vector<std::string> command = runtime::Argv;
     const auto editor_switch = std::ranges::find_if(command, asks_for_editor);
     if (editor_switch == command.end()) interpret();
     command.erase(editor_switch);
     editor::ed_main(command);
     runtime::Cleanup(EXIT_SUCCESS);
+}
+
+void run(std::span<const std::string> arguments) {
+    start(arguments);
+    edit_or_interpret();
 }
 
 }  // namespace driver

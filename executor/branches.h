@@ -1,6 +1,7 @@
 // The handlers of conditions, jumps and loops.
 #pragma once
 
+#include "executor/budget.h"
 #include "executor/checks.h"
 #include "runtime/operators.h"
 
@@ -24,7 +25,11 @@ QELM_INLINE Pc jump_if(bool taken, Pc pc) {
     return pc[Length - 1].destination();
 }
 
-QELM_INLINE Pc opELSE(Pc pc) { return pc[1].destination(); }
+// Also ENDWHILE and EXIT.
+QELM_INLINE Pc opELSE(Pc pc) {
+    spend_turn();
+    return pc[1].destination();
+}
 QELM_INLINE Pc opIF(Pc pc) { return jump_if<3>(!is_true(pc, pc[1].value()), pc); }
 QELM_INLINE Pc opWHILE(Pc pc) { return opIF(pc); }
 QELM_INLINE Pc opNOT_IFW(Pc pc) { return jump_if<3>(is_true(pc, pc[1].value()), pc); }
@@ -100,6 +105,7 @@ QELM_INLINE Pc opFOR(Pc pc) {
 Pc general_endfor(Pc pc, object step);
 
 QELM_INLINE Pc endfor(Pc pc, object step) {
+    spend_turn();
     const object limit = pc[2].value();
     const object current = pc[3].value();
     if (!is_integer(current) || !is_integer(limit) || !is_integer(step)) [[unlikely]]

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <string>
 
 #include "platform_streams.h"
@@ -133,7 +134,12 @@ std::FILE* which_file(object file, FileMode mode) {
     return checked_stream(file, mode);
 }
 
+// A build for the fuzzing harness keeps to the directory that it runs in.
 std::FILE* long_fopen(std::string_view path, const char* mode) {
+    if (QELM_FUZZING && (path.starts_with('/') || path.find("..") != std::string_view::npos)) {
+        errno = EACCES;
+        return nullptr;
+    }
     return std::fopen(std::string(path).c_str(), mode);
 }
 

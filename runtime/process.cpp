@@ -30,7 +30,7 @@ int run_command(int (*run)(const std::string&), object command, object mode) {
     const std::string text = MakeCString(command).c_str();
     std::fflush(nullptr);
     suspend_screen();
-    const int status = run(text);
+    const int status = QELM_FUZZING ? 0 : run(text);  // a build for the fuzzing harness starts nothing
     if (get_int(mode) == WAIT_FOR_KEY) get_key(true);
     resume_screen();
     return status;

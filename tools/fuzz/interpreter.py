@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
-"""Fuzzes the compiler and the executor with AFL++ on every core, starting from the language tests.
+"""Fuzzes the compiler and the executor with AFL++ on every core, starting from the language tests and the
+examples.
 
 usage: interpreter.py SCRATCH_FOLDER [MINUTES]
 
-Everything is built and kept in the scratch folder; a second run goes on from the first. Programs that crashed
-are listed at the end, and SCRATCH_FOLDER/build/fuzz-harness repeats one.
+Everything is built and kept in the scratch folder; a second run goes on from the first. The fuzzers run at the
+lowest priority. Programs that crashed or hung are listed at the end with the figures of the run, and
+SCRATCH_FOLDER/build/fuzz-harness repeats one.
 """
 
 import os
@@ -15,8 +17,10 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
 LANGUAGE_TESTS = ROOT / "tests/language"
-DEFAULT_MINUTES = 30
-TIMEOUT_MILLISECONDS = 200
+EXAMPLES = ROOT / "examples"
+DEFAULT_MINUTES = 60
+# The harness ends a program after a fixed number of loop turns and calls, well within this.
+TIMEOUT_MILLISECONDS = 2000
 COMMON = "procedure show(object x) print(1, x) end procedure procedure say(sequence s) puts(1, s) end procedure\n" \
          "function fresh(object x) return x * 1 end function\n"
 PUNCTUATION = [*"+-*/&=<>$?,(){}[]", "..", "+=", "&=", "!=", "{}", "[$]", "[1]", "0.5", "-1", "1e308", "1073741823"]
@@ -28,22 +32,28 @@ ENVIRONMENT = {"AFL_NO_UI": "1", "AFL_SKIP_CPUFREQ": "1", "AFL_I_DONT_CARE_ABOUT
 
 def build(folder):
     subprocess.run([ROOT / "tools/install-packages", "native", "fuzz"], check=True)
-    subprocess.run(["cmake", "--preset", "checked", "-B", folder, "-DCMAKE_C_COMPILER=afl-clang-fast",
-                    "-DCMAKE_CXX_COMPILER=afl-clang-fast++"], cwd=ROOT, check=True)
+    subprocess.run(["cmake", "--preset", "checked", "-B", folder, "-DQELM_FUZZING=ON",
+                    "-DCMAKE_C_COMPILER=afl-clang-fast", "-DCMAKE_CXX_COMPILER=afl-clang-fast++"], cwd=ROOT, check=True)
     subprocess.run(["cmake", "--build", folder, "--target", "fuzz-harness"], check=True)
     return folder / "fuzz-harness"
 
 
+def included(library, statement):
+    return library.read_text(encoding="latin-1") if library.exists() else statement
+
+
 def write_seeds(folder):
-    """Each test whole, and each of its paragraphs after the first, which as a rule holds the declarations."""
+    """Each test and example whole, and each of its paragraphs after the first, which as a rule holds the
+    declarations. A library beside the program takes the place of the statement that includes it."""
     folder.mkdir(exist_ok=True)
-    for test in LANGUAGE_TESTS.glob("*/*.qx"):
-        if test.parent.name == "limits":
-            continue
-        source = re.sub(r" *--.*", "", test.read_text(encoding="latin-1")).replace("include common.q", COMMON)
+    programs = [test for test in LANGUAGE_TESTS.glob("*/*.qx") if test.parent.name != "limits"]
+    for program in [*programs, *EXAMPLES.glob("*.qx")]:
+        source = re.sub(r" *--.*", "", program.read_text(encoding="latin-1")).replace("include common.q", COMMON)
+        source = re.sub(r"^include (\w+\.q)$", lambda line: included(program.parent / line[1], line[0]), source,
+                        flags=re.MULTILINE)
         first, *rest = source.strip().split("\n\n")
         for number, text in enumerate([source, *(f"{first}\n{paragraph}\n" for paragraph in rest)]):
-            (folder / f"{test.parent.name}-{test.stem}-{number}").write_text(text, encoding="latin-1")
+            (folder / f"{program.parent.name}-{program.stem}-{number}").write_text(text, encoding="latin-1")
 
 
 def write_dictionary(path):
@@ -64,18 +74,26 @@ def main():
     for core in range(os.cpu_count()):
         home = scratch / f"core{core}"
         home.mkdir(exist_ok=True)
-        command = ["afl-fuzz", "-S", home.name, "-i", "../seeds", "-o", "../findings", "-x", "../words",
+        role = ["-M" if core == 0 else "-S", home.name]
+        command = ["nice", "-n", "19", "afl-fuzz", *role, "-i", "../seeds", "-o", "../findings", "-x", "../words",
                    "-t", str(TIMEOUT_MILLISECONDS), "-V", str(minutes * 60), "-e", "qx", "--", harness, "@@"]
         with open(home / "log", "w") as log:
             fuzzers.append(subprocess.Popen(command, cwd=home, env=os.environ | ENVIRONMENT, stdout=log, stderr=log))
     if any([fuzzer.wait() for fuzzer in fuzzers]):
         sys.exit(f"a fuzzer failed; see {scratch}/core*/log")
+    sys.exit(report(scratch / "findings"))
 
-    statistics = "".join(path.read_text() for path in scratch.glob("findings/*/fuzzer_stats"))
-    runs = sum(map(int, re.findall(r"execs_done *: (\d+)", statistics)))
-    crashes = sorted(scratch.glob("findings/*/crashes/id*"))
-    print(*crashes, f"{runs} runs, {len(crashes)} crashes", sep="\n")
-    sys.exit(bool(crashes))
+
+def report(findings):
+    """Prints what was found and the figures of the run; true when anything was found."""
+    statistics = [dict(re.findall(r"(\w+) *: (.*)", path.read_text())) for path in findings.glob("*/fuzzer_stats")]
+    runs = sum(int(fuzzer["execs_done"]) for fuzzer in statistics)
+    edges = max(int(fuzzer["edges_found"]) for fuzzer in statistics)
+    total = statistics[0]["total_edges"]
+    found = sorted([*findings.glob("*/crashes/id*"), *findings.glob("*/hangs/id*")])
+    print(*found, f"{runs} runs on {len(statistics)} cores, {edges} of {total} edges,"
+                  f" {len(found)} crashes and hangs", sep="\n")
+    return bool(found)
 
 
 main()
