@@ -30,12 +30,12 @@ ENVIRONMENT = {"AFL_NO_UI": "1", "AFL_SKIP_CPUFREQ": "1", "AFL_I_DONT_CARE_ABOUT
                "GLIBC_TUNABLES": "glibc.malloc.perturb=90:glibc.malloc.tcache_count=0"}
 
 
-def build(folder):
+def build(folder, target="fuzz-harness"):
     subprocess.run([ROOT / "tools/install-packages", "native", "fuzz"], check=True)
     subprocess.run(["cmake", "--preset", "checked", "-B", folder, "-DQELM_FUZZING=ON",
                     "-DCMAKE_C_COMPILER=afl-clang-fast", "-DCMAKE_CXX_COMPILER=afl-clang-fast++"], cwd=ROOT, check=True)
-    subprocess.run(["cmake", "--build", folder, "--target", "fuzz-harness"], check=True)
-    return folder / "fuzz-harness"
+    subprocess.run(["cmake", "--build", folder, "--target", target], check=True)
+    return folder / target
 
 
 def included(library, statement):
@@ -61,6 +61,23 @@ def write_dictionary(path):
     path.write_text("".join(f'" {word} "\n' for word in names) + "".join(f'"{word}"\n' for word in PUNCTUATION))
 
 
+def fuzz(scratch, harness, minutes, extension=None):
+    """Runs a fuzzer on every core, from SCRATCH/seeds with the dictionary SCRATCH/words, into SCRATCH/findings."""
+    fuzzers = []
+    for core in range(os.cpu_count()):
+        home = scratch / f"core{core}"
+        home.mkdir(exist_ok=True)
+        role = ["-M" if core == 0 else "-S", home.name]
+        command = ["nice", "-n", "19", "afl-fuzz", *role, "-i", "../seeds", "-o", "../findings", "-x", "../words",
+                   "-t", str(TIMEOUT_MILLISECONDS), "-V", str(minutes * 60), *(["-e", extension] if extension else []),
+                   "--", harness, "@@"]
+        with open(home / "log", "w") as log:
+            fuzzers.append(subprocess.Popen(command, cwd=home, env=os.environ | ENVIRONMENT, stdout=log, stderr=log))
+    if any([fuzzer.wait() for fuzzer in fuzzers]):
+        sys.exit(f"a fuzzer failed; see {scratch}/core*/log")
+    return report(scratch / "findings")
+
+
 def main():
     if len(sys.argv) not in (2, 3):
         sys.exit(__doc__)
@@ -69,19 +86,7 @@ def main():
     harness = build(scratch / "build")
     write_seeds(scratch / "seeds")
     write_dictionary(scratch / "words")
-
-    fuzzers = []
-    for core in range(os.cpu_count()):
-        home = scratch / f"core{core}"
-        home.mkdir(exist_ok=True)
-        role = ["-M" if core == 0 else "-S", home.name]
-        command = ["nice", "-n", "19", "afl-fuzz", *role, "-i", "../seeds", "-o", "../findings", "-x", "../words",
-                   "-t", str(TIMEOUT_MILLISECONDS), "-V", str(minutes * 60), "-e", "qx", "--", harness, "@@"]
-        with open(home / "log", "w") as log:
-            fuzzers.append(subprocess.Popen(command, cwd=home, env=os.environ | ENVIRONMENT, stdout=log, stderr=log))
-    if any([fuzzer.wait() for fuzzer in fuzzers]):
-        sys.exit(f"a fuzzer failed; see {scratch}/core*/log")
-    sys.exit(report(scratch / "findings"))
+    sys.exit(fuzz(scratch, harness, minutes, "qx"))
 
 
 def report(findings):
@@ -96,4 +101,5 @@ def report(findings):
     return bool(found)
 
 
-main()
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,49 @@
+#!/usr/bin/env python3
+"""Fuzzes the editor's keys with AFL++ on every core, through the harness fuzz-editor, which types the keys in
+bursts into an editor that draws on nothing and can neither start a program nor reach a file outside its folder.
+
+usage: keys.py SCRATCH_FOLDER [MINUTES]
+
+The seeds are runs that editor.py would make, and the dictionary holds the keys that it types. As with
+interpreter.py, everything is kept in the scratch folder, and the findings and the figures are listed at the end.
+"""
+
+import random
+import sys
+from pathlib import Path
+
+import editor
+import interpreter
+
+SEEDS = 200
+BURSTS = 30
+
+
+def write_seeds(folder):
+    folder.mkdir(exist_ok=True)
+    for seed in range(SEEDS):
+        chance = random.Random(seed)
+        bursts = (b"".join(editor.some_keys(chance) for _ in range(chance.randrange(1, 10))) for _ in range(BURSTS))
+        keys = bytes(chance.randbytes(2)) + b"\0".join(bursts) + b"\0" + editor.LEAVE_ONE_WINDOW
+        (folder / f"keys-{seed}").write_bytes(keys.replace(b"\0\0", b"\0"))
+
+
+def write_dictionary(path):
+    words = [*editor.WORDS, *editor.MOTIONS, *editor.CHANGES, *editor.WINDOW_KEYS, *editor.NAMES, b"\0"]
+    words += [editor.ESC + bytes([letter]) for letter in b"chqswnedfrlm0123456789"]
+    path.write_text("".join('"' + "".join(f"\\x{byte:02x}" for byte in word) + '"\n' for word in words))
+
+
+def main():
+    if len(sys.argv) not in (2, 3):
+        sys.exit(__doc__)
+    scratch = Path(sys.argv[1]).resolve()
+    minutes = int(sys.argv[2]) if len(sys.argv) == 3 else interpreter.DEFAULT_MINUTES
+    harness = interpreter.build(scratch / "build", "fuzz-editor")
+    write_seeds(scratch / "seeds")
+    write_dictionary(scratch / "words")
+    sys.exit(interpreter.fuzz(scratch, harness, minutes))
+
+
+if __name__ == "__main__":
+    main()
