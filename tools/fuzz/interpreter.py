@@ -2,7 +2,7 @@
 """Fuzzes the compiler and the executor with AFL++ on every core, starting from the language tests and the
 examples.
 
-usage: interpreter.py SCRATCH_FOLDER [MINUTES]
+usage: interpreter.py SCRATCH_FOLDER [MINUTES [CORES]]
 
 Everything is built and kept in the scratch folder; a second run goes on from the first. The fuzzers run at the
 lowest priority. Programs that crashed or hung are listed at the end with the figures of the run, and
@@ -61,10 +61,19 @@ def write_dictionary(path):
     path.write_text("".join(f'" {word} "\n' for word in names) + "".join(f'"{word}"\n' for word in PUNCTUATION))
 
 
-def fuzz(scratch, harness, minutes, extension=None):
-    """Runs a fuzzer on every core, from SCRATCH/seeds with the dictionary SCRATCH/words, into SCRATCH/findings."""
+def arguments():
+    """The scratch folder, the minutes and the number of cores."""
+    if len(sys.argv) not in (2, 3, 4):
+        sys.exit(sys.modules["__main__"].__doc__)
+    minutes = int(sys.argv[2]) if len(sys.argv) > 2 else DEFAULT_MINUTES
+    cores = int(sys.argv[3]) if len(sys.argv) > 3 else os.cpu_count()
+    return Path(sys.argv[1]).resolve(), minutes, cores
+
+
+def fuzz(scratch, harness, minutes, cores, extension=None):
+    """Runs a fuzzer on each core, from SCRATCH/seeds with the dictionary SCRATCH/words, into SCRATCH/findings."""
     fuzzers = []
-    for core in range(os.cpu_count()):
+    for core in range(cores):
         home = scratch / f"core{core}"
         home.mkdir(exist_ok=True)
         role = ["-M" if core == 0 else "-S", home.name]
@@ -79,14 +88,11 @@ def fuzz(scratch, harness, minutes, extension=None):
 
 
 def main():
-    if len(sys.argv) not in (2, 3):
-        sys.exit(__doc__)
-    scratch = Path(sys.argv[1]).resolve()
-    minutes = int(sys.argv[2]) if len(sys.argv) == 3 else DEFAULT_MINUTES
+    scratch, minutes, cores = arguments()
     harness = build(scratch / "build")
     write_seeds(scratch / "seeds")
     write_dictionary(scratch / "words")
-    sys.exit(fuzz(scratch, harness, minutes, "qx"))
+    sys.exit(fuzz(scratch, harness, minutes, cores, "qx"))
 
 
 def report(findings):

@@ -2,7 +2,7 @@
 """Fuzzes the editor's keys with AFL++ on every core, through the harness fuzz-editor, which types the keys in
 bursts into an editor that draws on nothing and can neither start a program nor reach a file outside its folder.
 
-usage: keys.py SCRATCH_FOLDER [MINUTES]
+usage: keys.py SCRATCH_FOLDER [MINUTES [CORES]]
 
 The seeds are runs that editor.py would make, and the dictionary holds the keys that it types. As with
 interpreter.py, everything is kept in the scratch folder, and the findings and the figures are listed at the end.
@@ -10,7 +10,6 @@ interpreter.py, everything is kept in the scratch folder, and the findings and t
 
 import random
 import sys
-from pathlib import Path
 
 import editor
 import interpreter
@@ -35,14 +34,11 @@ def write_dictionary(path):
 
 
 def main():
-    if len(sys.argv) not in (2, 3):
-        sys.exit(__doc__)
-    scratch = Path(sys.argv[1]).resolve()
-    minutes = int(sys.argv[2]) if len(sys.argv) == 3 else interpreter.DEFAULT_MINUTES
+    scratch, minutes, cores = interpreter.arguments()
     harness = interpreter.build(scratch / "build", "fuzz-editor")
     write_seeds(scratch / "seeds")
     write_dictionary(scratch / "words")
-    sys.exit(interpreter.fuzz(scratch, harness, minutes))
+    sys.exit(interpreter.fuzz(scratch, harness, minutes, cores))
 
 
 if __name__ == "__main__":
