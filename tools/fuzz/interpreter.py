@@ -11,6 +11,7 @@ SCRATCH_FOLDER/build/fuzz-harness repeats one.
 
 import os
 import re
+import shutil
 import subprocess
 import sys
 from pathlib import Path
@@ -84,7 +85,7 @@ def fuzz(scratch, harness, minutes, cores, extension=None):
             fuzzers.append(subprocess.Popen(command, cwd=home, env=os.environ | ENVIRONMENT, stdout=log, stderr=log))
     if any([fuzzer.wait() for fuzzer in fuzzers]):
         sys.exit(f"a fuzzer failed; see {scratch}/core*/log")
-    return report(scratch / "findings")
+    return report(scratch, harness)
 
 
 def main():
@@ -95,12 +96,28 @@ def main():
     sys.exit(fuzz(scratch, harness, minutes, cores, "qx"))
 
 
-def report(findings):
+def covered_edges(scratch, harness):
+    """How many edges the inputs kept by all the fuzzers reach together."""
+    edges = set()
+    maps = scratch / "coverage"
+    for queue in sorted(scratch.glob("findings/*/queue")):
+        shutil.rmtree(maps, ignore_errors=True)
+        maps.mkdir()
+        # afl-showmap finds its folders only by names relative to where it runs.
+        subprocess.run(["nice", "-n", "19", "afl-showmap", "-q", "-i", queue.relative_to(scratch), "-o", maps.name,
+                        "-t", str(TIMEOUT_MILLISECONDS), "--", harness, "@@"], cwd=scratch,
+                       env=os.environ | ENVIRONMENT, capture_output=True)
+        for path in maps.glob("id*"):
+            edges.update(line.partition(":")[0] for line in path.read_text().split())
+    return len(edges)
+
+
+def report(scratch, harness):
     """Prints what was found and the figures of the run; true when anything was found."""
+    findings = scratch / "findings"
     statistics = [dict(re.findall(r"(\w+) *: (.*)", path.read_text())) for path in findings.glob("*/fuzzer_stats")]
     runs = sum(int(fuzzer["execs_done"]) for fuzzer in statistics)
-    edges = max(int(fuzzer["edges_found"]) for fuzzer in statistics)
-    total = statistics[0]["total_edges"]
+    edges, total = covered_edges(scratch, harness), statistics[0]["total_edges"]
     found = sorted([*findings.glob("*/crashes/id*"), *findings.glob("*/hangs/id*")])
     print(*found, f"{runs} runs on {len(statistics)} cores, {edges} of {total} edges,"
                   f" {len(found)} crashes and hangs", sep="\n")
