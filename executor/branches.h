@@ -22,6 +22,7 @@ template <int Length>
 QELM_INLINE Pc jump_if(bool taken, Pc pc) {
     if (!taken) return pc + Length;
     asm volatile("");
+    spend_turn();  // the front end may make a condition's jump the one back to the start of a loop
     return pc[Length - 1].destination();
 }
 

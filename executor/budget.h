@@ -1,6 +1,6 @@
-// How far a program may run in a build for the fuzzing harness: each loop turn and each call spends one turn,
-// and when none is left the run ends with status 0, as a program that finished would. The harness sets the
-// number; qxu never does, and in any other build the counting compiles to nothing.
+// How far a program may run in a build for the fuzzing harness: each jump taken (so each loop turn) and each
+// call spends one turn, and when none is left the run ends with status 0, as a program that finished would.
+// The harness sets the number; qxu never does, and in any other build the counting compiles to nothing.
 #pragma once
 
 #include <cstdint>

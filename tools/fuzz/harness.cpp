@@ -1,6 +1,6 @@
 // The interpreter as a fuzzer may run it: harness PROGRAM. A program that could reach raw memory, other
 // files, the shell or the screen is passed over, so any crash is the interpreter's own fault. A program
-// that is still running after TURNS loop turns and calls is ended as if it had finished, so that only a
+// that is still running after TURNS jumps and calls is ended as if it had finished, so that only a
 // real hang outlasts the fuzzer's time limit.
 //
 // Built by a fuzzer's compiler, it starts the library once and then waits for the fuzzer, which forks it
