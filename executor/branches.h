@@ -22,13 +22,13 @@ template <int Length>
 QELM_INLINE Pc jump_if(bool taken, Pc pc) {
     if (!taken) return pc + Length;
     asm volatile("");
-    spend_turn();  // the front end may make a condition's jump the one back to the start of a loop
+    QELM_SPEND_TURN();  // the front end may make a condition's jump the one back to the start of a loop
     return pc[Length - 1].destination();
 }
 
 // Also ENDWHILE and EXIT.
 QELM_INLINE Pc opELSE(Pc pc) {
-    spend_turn();
+    QELM_SPEND_TURN();
     return pc[1].destination();
 }
 QELM_INLINE Pc opIF(Pc pc) { return jump_if<3>(!is_true(pc, pc[1].value()), pc); }
@@ -106,7 +106,7 @@ QELM_INLINE Pc opFOR(Pc pc) {
 Pc general_endfor(Pc pc, object step);
 
 QELM_INLINE Pc endfor(Pc pc, object step) {
-    spend_turn();
+    QELM_SPEND_TURN();
     const object limit = pc[2].value();
     const object current = pc[3].value();
     if (!is_integer(current) || !is_integer(limit) || !is_integer(step)) [[unlikely]]

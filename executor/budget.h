@@ -5,20 +5,15 @@
 
 #include <cstdint>
 
-#include "runtime/object.h"
-
 namespace executor {
 
+// A macro, so that in any other build not even an empty call is left for the compiler to weigh.
 #if QELM_FUZZING
 extern std::uint64_t turns_left;
 [[noreturn, gnu::cold]] void out_of_turns();
+#define QELM_SPEND_TURN() (--executor::turns_left == 0 ? executor::out_of_turns() : void())
+#else
+#define QELM_SPEND_TURN() void()
 #endif
-
-QELM_INLINE void spend_turn() {
-#if QELM_FUZZING
-    if (--turns_left == 0) [[unlikely]]
-        out_of_turns();
-#endif
-}
 
 }  // namespace executor

@@ -25,7 +25,7 @@ QELM_INLINE void push_frame(LinkedRoutine& routine, Pc return_pc) {
 // Starts an activation. argument(i) hands over the value of parameter i, counted from 0; it is asked just
 // before that parameter is set, which the front end allows for when a routine calls itself.
 QELM_INLINE Pc enter(LinkedRoutine& routine, Pc return_pc, auto argument) {
-    spend_turn();
+    QELM_SPEND_TURN();
     Slot* const slots = routine.slots.data();
     const auto arg_count = static_cast<std::size_t>(routine.arg_count);
     if (routine.active_calls++ == 0) [[likely]] {
