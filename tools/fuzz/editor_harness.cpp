@@ -19,6 +19,7 @@
 #include <algorithm>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -111,12 +112,23 @@ bool lay_out_desk() {
 
 // The link puts these in place of the C library's for the library's own calls: the keyboard waits with
 // poll, and after a shell command with getchar, once it has found with tcgetattr that it reads no terminal.
+// The clock is the library's too.
 extern "C" int __real_poll(pollfd* sources, nfds_t count, int milliseconds);
 extern "C" int __real_tcgetattr(int descriptor, termios* modes);
+extern "C" int __real_clock_gettime(clockid_t clock, timespec* now);
 
 extern "C" int __wrap_poll(pollfd* sources, nfds_t count, int milliseconds) {
     if (milliseconds < 0) type_burst();
     return __real_poll(sources, count, milliseconds);
+}
+
+// The clock moves on a second each time that it is read, so that the beep of a completed word, which the
+// editor times by reading it, takes no time.
+extern "C" int __wrap_clock_gettime(clockid_t clock, timespec* now) {
+    static time_t seconds = 0;
+    if (clock != CLOCK_MONOTONIC) return __real_clock_gettime(clock, now);
+    *now = {.tv_sec = ++seconds, .tv_nsec = 0};
+    return 0;
 }
 
 extern "C" int __wrap_tcgetattr(int descriptor, termios* modes) {
