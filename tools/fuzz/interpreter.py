@@ -71,7 +71,7 @@ def arguments():
     return Path(sys.argv[1]).resolve(), minutes, cores
 
 
-def fuzz(scratch, harness, minutes, cores, extension=None):
+def fuzz(scratch, harness, minutes, cores, options=()):
     """Runs a fuzzer on each core, from SCRATCH/seeds with the dictionary SCRATCH/words, into SCRATCH/findings."""
     fuzzers = []
     for core in range(cores):
@@ -79,8 +79,8 @@ def fuzz(scratch, harness, minutes, cores, extension=None):
         home.mkdir(exist_ok=True)
         role = ["-M" if core == 0 else "-S", home.name]
         command = ["nice", "-n", "19", "afl-fuzz", *role, "-i", "../seeds", "-o", "../findings", "-x", "../words",
-                   "-t", str(TIMEOUT_MILLISECONDS), "-V", str(minutes * 60), *(["-e", extension] if extension else []),
-                   "--", harness, "@@"]
+                   "-t", str(TIMEOUT_MILLISECONDS), "-V", str(minutes * 60), *options, "--",
+                   harness, "@@"]
         with open(home / "log", "w") as log:
             fuzzers.append(subprocess.Popen(command, cwd=home, env=os.environ | ENVIRONMENT, stdout=log, stderr=log))
     if any([fuzzer.wait() for fuzzer in fuzzers]):
@@ -93,7 +93,7 @@ def main():
     harness = build(scratch / "build")
     write_seeds(scratch / "seeds")
     write_dictionary(scratch / "words")
-    sys.exit(fuzz(scratch, harness, minutes, cores, "qx"))
+    sys.exit(fuzz(scratch, harness, minutes, cores, ["-e", "qx"]))
 
 
 def covered_edges(scratch, harness):

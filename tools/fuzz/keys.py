@@ -16,6 +16,9 @@ import interpreter
 
 SEEDS = 200
 BURSTS = 30
+# The editor colours the whole of a line each time that a key changes it, so tens of thousands of keys typed
+# into one line take seconds. Shorter streams leave the time limit for real hangs.
+LONGEST_KEYS = 4096
 
 
 def write_seeds(folder):
@@ -38,7 +41,7 @@ def main():
     harness = interpreter.build(scratch / "build", "fuzz-editor")
     write_seeds(scratch / "seeds")
     write_dictionary(scratch / "words")
-    sys.exit(interpreter.fuzz(scratch, harness, minutes, cores))
+    sys.exit(interpreter.fuzz(scratch, harness, minutes, cores, ["-G", str(LONGEST_KEYS)]))
 
 
 if __name__ == "__main__":
