@@ -118,7 +118,8 @@ def report(scratch, harness):
     statistics = [dict(re.findall(r"(\w+) *: (.*)", path.read_text())) for path in findings.glob("*/fuzzer_stats")]
     runs = sum(int(fuzzer["execs_done"]) for fuzzer in statistics)
     edges, total = covered_edges(scratch, harness), statistics[0]["total_edges"]
-    found = sorted([*findings.glob("*/crashes/id*"), *findings.glob("*/hangs/id*")])
+    # A fuzzer that goes on from an earlier run moves the earlier findings to folders named with the date.
+    found = sorted([*findings.glob("*/crashes*/id*"), *findings.glob("*/hangs*/id*")])
     print(*found, f"{runs} runs on {len(statistics)} cores, {edges} of {total} edges,"
                   f" {len(found)} crashes and hangs", sep="\n")
     return bool(found)
