@@ -78,7 +78,16 @@ class Terminal:
 
     def close(self):
         self.hang_up()
-        self._private.cleanup()
+        # The pane's shell and program may still be writing their last files while they go.
+        deadline = time.monotonic() + PATIENCE_SECONDS
+        while True:
+            try:
+                self._private.cleanup()
+                return
+            except OSError:
+                if time.monotonic() > deadline:
+                    raise
+                time.sleep(POLL_SECONDS)
 
     def hang_up(self):
         """Takes the terminal away. After before="trap '' HUP" the program lives to notice it."""
