@@ -31,11 +31,11 @@ QELM_INLINE Pc enter(LinkedRoutine& routine, Pc return_pc, auto argument) {
     if (routine.active_calls++ == 0) [[likely]] {
         for (std::size_t i = 0; i < arg_count; ++i) store(slots[i].value, argument(i));
     } else {
-        const std::size_t slot_count = routine.slot_count;
-        object* const saved = saved_values.push(slot_count);
+        const std::size_t saved_count = routine.saved_count;
+        object* const saved = saved_values.push(saved_count);
         std::size_t i = 0;
         for (; i < arg_count; ++i) saved[i] = std::exchange(slots[i].value, argument(i));
-        for (; i < slot_count; ++i) saved[i] = std::exchange(slots[i].value, NOVALUE_WORD);
+        for (; i < saved_count; ++i) saved[i] = std::exchange(slots[i].value, NOVALUE_WORD);
     }
     push_frame(routine, return_pc);
     return routine.code.data();
@@ -43,10 +43,10 @@ QELM_INLINE Pc enter(LinkedRoutine& routine, Pc return_pc, auto argument) {
 
 // Gives a routine's slots back to the activation that the newest call suspended.
 QELM_INLINE void restore_slots(LinkedRoutine& routine) {
-    const std::size_t slot_count = routine.slot_count;
-    const object* const saved = saved_values.pop(slot_count);
+    const std::size_t saved_count = routine.saved_count;
+    const object* const saved = saved_values.pop(saved_count);
     Slot* const slots = routine.slots.data();
-    for (std::size_t i = 0; i < slot_count; ++i) {
+    for (std::size_t i = 0; i < saved_count; ++i) {
         const object left = std::exchange(slots[i].value, saved[i]);
         if (is_counted(left)) [[unlikely]]
             DeRef1(left);

@@ -8,6 +8,8 @@
 #include "executor/dispatch.h"
 #include "executor/execute.h"
 #include "executor/handovers.h"
+#include "executor/instructions.h"
+#include "executor/liveness.h"
 #include "frontend/symtab.h"
 
 namespace executor {
@@ -22,30 +24,6 @@ std::vector<Word> homes;
 std::deque<LinkedRoutine> routines;
 std::deque<Slot> file_level_slots;
 std::deque<SubscriptPath> paths;
-
-// One instruction of the IL.
-struct Instruction {
-    const std::int32_t* words;
-
-    Opcode opcode() const { return static_cast<Opcode>(words[0]); }
-    std::string_view layout() const { return op_operands[opcode()]; }
-    Instruction next() const { return {words + length()}; }
-    std::int32_t last_word() const { return words[length() - 1]; }
-
-    int length() const {
-        if (opcode() == PROC) return linked(words[1]).call_length;
-        return 1 + static_cast<int>(layout().size()) + (layout().starts_with('n') ? words[1] - 1 : 0);
-    }
-
-    // The layout's letter for a word, where the opcode is word 0.
-    char kind(int word) const {
-        if (opcode() == PROC && word > 1) return word < 2 + linked(words[1]).arg_count ? 'v' : 't';
-        if (layout().starts_with('n') && word > 1) return word < 2 + words[1] ? 'v' : 't';
-        return layout()[static_cast<std::size_t>(word - 1)];
-    }
-};
-
-bool is_temporary(symtab_index symbol) { return SymTab[symbol].mode == frontend::MODE_TEMP; }
 
 bool is_subscript(Instruction instruction) {
     return instruction.opcode() == RHS_SUBS || instruction.opcode() == RHS_SUBS_CHECK;
@@ -71,22 +49,34 @@ LinkedRoutine& declare_routine(symtab_index symbol) {
     return routine;
 }
 
+// The slots go privates first, then the subscripts of a path, then the temporaries that a recursive call must
+// save, and last the others, so that a call saves and restores the first saved_count.
 void give_slots(LinkedRoutine& routine) {
     const frontend::Routine& source = *routine.entry().routine;
-    std::vector<symtab_index> owned;
+    std::vector<symtab_index> privates;
     for (symtab_index s = routine.entry().next; s != 0 && SymTab[s].scope <= frontend::SCOPE_PRIVATE;
          s = SymTab[s].next) {
-        owned.push_back(s);
+        privates.push_back(s);
     }
-    routine.private_count = static_cast<int>(owned.size());
-    owned.insert(owned.end(), source.temps.begin(), source.temps.end());
+    std::vector<symtab_index> kept;
+    std::vector<symtab_index> free;
+    const std::vector<bool> keeps = kept_over_calls(source);
+    for (std::size_t i = 0; i < source.temps.size(); ++i) (keeps[i] ? kept : free).push_back(source.temps[i]);
 
-    routine.slots.resize(owned.size() + longest_path(source.code.items));
-    routine.slot_count = routine.slots.size();
-    for (std::size_t i = 0; i < owned.size(); ++i) {
-        if (!is_temporary(owned[i])) routine.slots[i].symbol = owned[i];
-        homes[owned[i]] = Word(&routine.slots[i]);
-    }
+    const std::size_t path_length = longest_path(source.code.items);
+    routine.private_count = static_cast<int>(privates.size());
+    routine.saved_count = privates.size() + path_length + kept.size();
+    routine.slots.resize(routine.saved_count + free.size());
+    const auto give = [&](const std::vector<symtab_index>& owners, std::size_t first) {
+        for (std::size_t i = 0; i < owners.size(); ++i) {
+            Slot& slot = routine.slots[first + i];
+            if (!is_temporary(owners[i])) slot.symbol = owners[i];
+            homes[owners[i]] = Word(&slot);
+        }
+    };
+    give(privates, 0);
+    give(kept, privates.size() + path_length);
+    give(free, routine.saved_count);
 }
 
 // What the code of the whole program lets anything see.
@@ -496,7 +486,7 @@ Word link_operand(const LinkedRoutine& routine, char kind, std::int32_t operand)
 void link_code(const EntryPoints& points, LinkedRoutine& routine) {
     const frontend::Routine& source = *routine.entry().routine;
     const std::vector<std::int32_t>& code = source.code.items;
-    Slot* first_subscript = routine.slots.data() + routine.private_count + source.temps.size();
+    Slot* first_subscript = routine.slots.data() + routine.private_count;
 
     routine.code.reserve(code.size());
     const std::int32_t* end = code.data() + code.size();

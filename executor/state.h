@@ -1,7 +1,8 @@
 // The running program.
 //
 // Every symbol has one slot for its value, and a routine's slots lie side by side. A routine that is
-// called while already active first moves their old values to a stack, so calls never use the machine's.
+// called while already active first moves to a stack the old values that the suspended activation still
+// wants (liveness.h), so calls never use the machine's.
 //
 // What runs is a linked copy of each routine's IL, word for word: an opcode has become the address of its
 // handler, a symbol that of its slot, a position that of the word. A handler is given the address of its
@@ -67,10 +68,10 @@ using Handler = Pc (*)(Pc);
 struct LinkedRoutine {
     int active_calls = 0;
     int arg_count = 0;
-    int private_count = 0;       // parameters included
-    int call_length = 0;         // of a PROC instruction that calls it
-    std::vector<Slot> slots;     // parameters, other privates, temporaries, the subscripts of a path
-    std::size_t slot_count = 0;  // of slots, which keeps its size once linked
+    int private_count = 0;        // parameters included
+    int call_length = 0;          // of a PROC instruction that calls it
+    std::vector<Slot> slots;      // privates, the subscripts of a path, temporaries (liveness.h)
+    std::size_t saved_count = 0;  // of the slots that a recursive call saves, from the first
     std::vector<Word> code;
     symtab_index symbol = 0;
 
