@@ -58,6 +58,10 @@ QELM_INLINE Pc opPROC(Pc pc) {
     return enter(routine, pc + routine.call_length, [pc](std::size_t i) { return take(pc[2 + i].slot()); });
 }
 
+// PROC whose arguments are known to pass the checks of the parameters that open the routine's code, so that
+// it starts after them.
+QELM_INLINE Pc proven_call(Pc pc) { return opPROC(pc) + pc[1].routine().checks_length; }
+
 // PROC whose target is one of its arguments as well, a variable that nothing else can read meanwhile (the
 // linker makes sure). Its value goes to the parameter rather than a copy of the reference, so that the
 // routine can change it in place; the result takes its place again. The report can still tell the old value

@@ -140,6 +140,7 @@ EntryPoints find_entry_points() {
     points.two_subscripts = versions_of(two_subscripts).front();
     points.dollar = versions_of(variable_dollar).front();
     points.lending_call = versions_of(lending_call).front();
+    points.proven_call = versions_of(proven_call).front();
     points.chains.assign(chains.begin(), chains.end());
     points.lent_return = versions_of(lent_return).front();
     points.noted_assignment = versions_of(noted_assignment).front();

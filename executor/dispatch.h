@@ -26,6 +26,7 @@ struct EntryPoints {
     Word two_subscripts;
     Word dollar;
     Word lending_call;
+    Word proven_call;
     std::vector<Chain> chains;
     Word lent_return;
     Word noted_assignment;

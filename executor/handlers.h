@@ -39,7 +39,7 @@
     INLINE(opLENGTH) INLINE(opPLENGTH)                                                                      \
     FUSED(two_subscripts) FUSED(variable_dollar)                                                            \
     /* calls.h */                                                                                           \
-    INLINE(opPROC) INLINE(opRETURNP) INLINE(opRETURNF) FUSED(lending_call)                                  \
+    INLINE(opPROC) INLINE(opRETURNP) INLINE(opRETURNF) FUSED(lending_call) FUSED(proven_call)              \
     /* handovers.cpp */                                                                                     \
     FUSED(lent_return) FUSED(noted_assignment)                                                              \
     /* calls.cpp */                                                                                         \

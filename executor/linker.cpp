@@ -315,6 +315,106 @@ bool is_surely_atom(symtab_index symbol, const std::vector<symtab_index>& atoms)
     }
 }
 
+// What the checks that open a routine's code, and the arguments of a call, can be known to be. INTEGER passes
+// INTEGER_CHECK and ATOM_CHECK, SEQUENCE passes SEQUENCE_CHECK.
+enum class Kind { UNKNOWN, INTEGER, SEQUENCE };
+
+// The checks of parameters that open a routine's code, by parameter.
+struct OpeningCheck {
+    std::size_t parameter;
+    Kind wanted;
+};
+std::unordered_map<symtab_index, std::vector<OpeningCheck>> opening_checks;  // by routine
+
+void find_opening_checks(LinkedRoutine& routine) {
+    const std::vector<std::int32_t>& code = routine.entry().routine->code.items;
+    const auto parameters = std::span(routine.slots).first(static_cast<std::size_t>(routine.arg_count));
+    std::vector<OpeningCheck>& checks = opening_checks[routine.symbol];
+    for (Instruction at{code.data()}; at.words != code.data() + code.size(); at = at.next()) {
+        const Opcode opcode = at.opcode();
+        if (opcode != INTEGER_CHECK && opcode != ATOM_CHECK && opcode != SEQUENCE_CHECK) break;
+        const auto checked = std::ranges::find(parameters, at.words[1], &Slot::symbol);
+        if (checked == parameters.end()) break;
+        const std::size_t parameter = static_cast<std::size_t>(checked - parameters.begin());
+        checks.push_back({parameter, opcode == SEQUENCE_CHECK ? Kind::SEQUENCE : Kind::INTEGER});
+        routine.checks_length += at.length();
+    }
+}
+
+// What the instruction's result always is, whatever its operands.
+Kind kind_made(Opcode opcode) {
+    switch (opcode) {
+    case PLUS_I:  // these stand for their own integer check
+    case MINUS_I:
+    case PLUS1_I:
+    case RHS_SUBS_I:
+    case LENGTH:
+    case PLENGTH:
+    case COMPARE:
+    case FIND:
+    case MATCH:
+    case EQUAL:
+    case IS_AN_INTEGER:
+    case IS_AN_ATOM:
+    case IS_A_SEQUENCE:
+    case IS_AN_OBJECT: return Kind::INTEGER;
+    case RIGHT_BRACE:
+    case RIGHT_BRACE_2:
+    case CONCAT:
+    case CONCAT_N:
+    case APPEND:
+    case PREPEND:
+    case REPEAT:
+    case RHS_SLICE:
+    case SPRINTF: return Kind::SEQUENCE;
+    default: return Kind::UNKNOWN;
+    }
+}
+
+// The kinds of the temporaries that the straight code since the last landing or call has made.
+using Kinds = std::unordered_map<symtab_index, Kind>;
+
+void learn(Instruction at, Kinds& known) {
+    if (!runs_no_code(at.opcode())) known.clear();
+    for (int word = 1; word < at.length(); ++word) {
+        if (at.kind(word) == 't') known.erase(at.words[word]);
+    }
+    const Kind made = kind_made(at.opcode());
+    if (made != Kind::UNKNOWN && is_temporary(at.last_word())) known[at.last_word()] = made;
+}
+
+// A declared type says what a variable holds when no variable ids can write to it unchecked. An atom's check
+// is left out without type_check, so only these two count.
+Kind kind_of(symtab_index symbol, const Kinds& known) {
+    const frontend::symtab_entry& entry = SymTab[symbol];
+    switch (entry.mode) {
+    case frontend::MODE_CONSTANT:
+        if (is_unassigned(entry.value)) return Kind::UNKNOWN;
+        return is_integer(entry.value)    ? Kind::INTEGER
+               : is_sequence(entry.value) ? Kind::SEQUENCE
+                                          : Kind::UNKNOWN;
+    case frontend::MODE_NORMAL:
+        if (sight.any_ids) return Kind::UNKNOWN;
+        return entry.declared_type == frontend::integer_type    ? Kind::INTEGER
+               : entry.declared_type == frontend::sequence_type ? Kind::SEQUENCE
+                                                                : Kind::UNKNOWN;
+    case frontend::MODE_TEMP: {
+        const auto found = known.find(symbol);
+        return found != known.end() ? found->second : Kind::UNKNOWN;
+    }
+    default: return Kind::UNKNOWN;
+    }
+}
+
+// Whether each argument of the PROC passes the check that opens the routine for its parameter.
+bool proves_checks(Instruction call, const Kinds& known) {
+    const std::vector<OpeningCheck>& checks = opening_checks[call.words[1]];
+    if (checks.empty()) return false;
+    return std::ranges::all_of(checks, [&](const OpeningCheck& check) {
+        return kind_of(call.words[2 + check.parameter], known) == check.wanted;
+    });
+}
+
 // Whether the instruction can neither fail nor run other code: braces, and arithmetic on atoms that cannot
 // divide. It adds the atom that it makes to `atoms`.
 bool harmless(Instruction at, std::vector<symtab_index>& atoms) {
@@ -444,9 +544,10 @@ const Chain* chain_for(const EntryPoints& points, Instruction at, Instruction ne
 
 // A handler that also does the next instruction's work leaves that one in place, so jumps to it still work.
 Word choose_handler(const EntryPoints& points, const LinkedRoutine& routine, Instruction at,
-                    const std::int32_t* end) {
+                    const std::int32_t* end, const Kinds& known) {
     const Instruction next = at.next();
     if (lends(at, routine)) return points.lending_call;
+    if (at.opcode() == PROC && proves_checks(at, known)) return points.proven_call;
     if (lent_to.contains(routine.symbol)) {
         if (at.opcode() == RETURNF) return points.lent_return;
         if (is_subscript_assignment(at) && is_parameter(at.words[1], routine)) return points.noted_assignment;
@@ -490,9 +591,18 @@ void link_code(const EntryPoints& points, LinkedRoutine& routine) {
 
     routine.code.reserve(code.size());
     const std::int32_t* end = code.data() + code.size();
+    std::vector<bool> landings(code.size() + 1);
     for (Instruction at{code.data()}; at.words != end; at = at.next()) {
+        for (int word = 1; word < at.length(); ++word) {
+            if (at.kind(word) == 'L') landings[static_cast<std::size_t>(at.words[word] - 1)] = true;
+        }
+    }
+    Kinds known;
+    for (Instruction at{code.data()}; at.words != end; at = at.next()) {
+        if (landings[static_cast<std::size_t>(at.words - code.data())]) known.clear();
         extend_path(at, first_subscript);
-        const Word handler = choose_handler(points, routine, at, end);
+        const Word handler = choose_handler(points, routine, at, end, known);
+        learn(at, known);
         routine.code.push_back(handler);
         for (int word = 1, length = at.length(); word < length; ++word) {
             routine.code.push_back(link_operand(routine, at.kind(word), at.words[word]));
@@ -519,6 +629,7 @@ void InitBackEnd() {
             homes[symbol] = Word(&declare_routine(symbol));
     }
     std::ranges::for_each(routines, give_slots);
+    std::ranges::for_each(routines, find_opening_checks);
     sight.named_in_routines.resize(homes.size());
     sight.asks_for_ids.resize(homes.size());
     std::ranges::for_each(routines, look_at);

@@ -39,6 +39,12 @@ bool is_in(std::span<const Opcode> opcodes, Opcode opcode) {
     return std::ranges::find(opcodes, opcode) != opcodes.end();
 }
 
+}  // namespace
+
+bool runs_no_code(Opcode opcode) { return is_in(RUN_NO_CODE, opcode); }
+
+namespace {
+
 // A set of the routine's temporaries, by their position in its temps.
 class Temporaries {
 public:
@@ -121,7 +127,7 @@ std::vector<bool> kept_over_calls(const frontend::Routine& routine) {
     // A call reads its arguments before the routine starts and sets its target once it is back. Of any other
     // instruction that may run code, everything that it names is kept as well.
     for (const Step& step : steps) {
-        if (is_in(RUN_NO_CODE, step.at.opcode())) continue;
+        if (runs_no_code(step.at.opcode())) continue;
         if (step.at.opcode() == PROC) {
             kept.add(step.live, &step.written);
         } else {

@@ -10,8 +10,14 @@
 #include <vector>
 
 #include "frontend/symtab.h"
+#include "runtime/opcodes.h"
 
 namespace executor {
+
+using runtime::Opcode;
+
+// Whether no code of the program's can run during an instruction with this opcode.
+bool runs_no_code(Opcode opcode);
 
 // By position in the routine's temps: whether an activation must keep that one's value over a call.
 std::vector<bool> kept_over_calls(const frontend::Routine& routine);

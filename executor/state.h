@@ -70,6 +70,7 @@ struct LinkedRoutine {
     int arg_count = 0;
     int private_count = 0;        // parameters included
     int call_length = 0;          // of a PROC instruction that calls it
+    int checks_length = 0;        // of the checks of parameters that open its code, in words
     std::vector<Slot> slots;      // privates, the subscripts of a path, temporaries (liveness.h)
     std::size_t saved_count = 0;  // of the slots that a recursive call saves, from the first
     std::vector<Word> code;

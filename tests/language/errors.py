@@ -95,6 +95,11 @@ TABLE = {
         ("type low(sequence v) return v[1][1] < 5 end type  low v  v = s  v[1][1] += 4",
          type_check("v", "{{5,2},{3,4,5}}")),
         ("type odd(object v) return 0.0 end type  odd v  v = 1", type_check("v", "1")),
+        # A call may pass over a parameter's check only when it knows the value to pass it.
+        ('procedure p(integer v) end procedure  write(variable_id("i"), 2.5)  p(i)',
+         Within("procedure p", type_check("v", "2.5"))),
+        ("procedure p(integer v) end procedure  p(j - j + 0.5)", Within("procedure p", type_check("v", "0.5"))),
+        ("procedure p(sequence v) end procedure  p(length(x))", Within("procedure p", type_check("v", "3"))),
         ("procedure p(atom u, positive v) end procedure  p(1, -2)",
          Within("procedure p", type_check("v", "-2"))),
         ("? positive({})", Within("type positive", type_check("p", "{}"), line="main.qx:4 ")),
