@@ -27,9 +27,9 @@ template <Opcode Then>
 constexpr Opcode compared_by = is_jump<Then> ? static_cast<Opcode>(Then - (LESS_IFW - LESS)) : Then;
 
 // Fuses First a b t with the next instruction, an operator or a comparison jump named by Then, that reads the
-// temporary t as its operand number Operand and nowhere else: when a and b are doubles, the second one
-// takes their result from where it was computed instead of from t, when its other operand is a double too.
-// Check is the second one's.
+// temporary t as its operand number Operand and nowhere else, and after which nothing reads t: when a and b
+// are doubles, the second one takes their result from where it was computed instead of from t, when its
+// other operand is a double too, and t is left as it was. Check is the second one's.
 template <Opcode First, Opcode Then, Check check, int Operand>
 QELM_INLINE Pc chained(Pc pc) {
     const object x = pc[1].value();
@@ -54,13 +54,10 @@ QELM_INLINE Pc chained(Pc pc) {
     const double left = Operand == 1 ? result : value;
     const double right = Operand == 1 ? value : result;
     if constexpr (is_jump<Then>) {
-        store_double(pc[3].value(), result);
         return jump_if<4>(!operator_of<compared_by<Then>>.doubles(left, right), next);
     } else {
         if (Then == DIVIDE && right == 0) [[unlikely]]
             return finish_apart(pc, result);
-        // A temporary that the second instruction sets again need not be set first.
-        if (&next[3].slot() != &pc[3].slot()) store_double(pc[3].value(), result);
         store_double(next[3].value(), real_result<Then>(left, right));
         return after_double<check>(next + 4);
     }

@@ -24,6 +24,7 @@ std::vector<Word> homes;
 std::deque<LinkedRoutine> routines;
 std::deque<Slot> file_level_slots;
 std::deque<SubscriptPath> paths;
+std::unordered_map<symtab_index, Liveness> liveness_of;  // by routine, while linking
 
 bool is_subscript(Instruction instruction) {
     return instruction.opcode() == RHS_SUBS || instruction.opcode() == RHS_SUBS_CHECK;
@@ -60,8 +61,10 @@ void give_slots(LinkedRoutine& routine) {
     }
     std::vector<symtab_index> kept;
     std::vector<symtab_index> free;
-    const std::vector<bool> keeps = kept_over_calls(source);
-    for (std::size_t i = 0; i < source.temps.size(); ++i) (keeps[i] ? kept : free).push_back(source.temps[i]);
+    const Liveness& liveness = liveness_of.try_emplace(routine.symbol, source).first->second;
+    for (std::size_t i = 0; i < source.temps.size(); ++i) {
+        (liveness.is_kept(i) ? kept : free).push_back(source.temps[i]);
+    }
 
     const std::size_t path_length = longest_path(source.code.items);
     routine.private_count = static_cast<int>(privates.size());
@@ -520,11 +523,13 @@ Check check_after(Instruction at, Instruction next) {
 }
 
 // An operator whose result is a temporary that the next instruction, another operator or a comparison jump,
-// reads as one operand of its two.
-const Chain* chain_for(const EntryPoints& points, Instruction at, Instruction next, const std::int32_t* end) {
+// reads as one operand of its two, and that nothing reads after that.
+const Chain* chain_for(const EntryPoints& points, const Liveness& liveness, Instruction at, Instruction next,
+                       const std::int32_t* end) {
     constexpr Opcode FIRSTS[] = {PLUS, MINUS, MULTIPLY, DIVIDE};
     if (std::ranges::find(FIRSTS, at.opcode()) == std::end(FIRSTS) || !is_temporary(at.last_word()))
         return nullptr;
+    if (liveness.is_read_after(next.words, at.last_word())) return nullptr;
     const auto chains_to_next = [&](const Chain& chain) { return chain.then == next.opcode(); };
     if (std::ranges::none_of(points.chains, chains_to_next)) return nullptr;
     const bool jumps = next.opcode() >= LESS_IFW && next.opcode() <= GREATER_IFW;
@@ -558,7 +563,8 @@ Word choose_handler(const EntryPoints& points, const LinkedRoutine& routine, Ins
         is_temporary(at.last_word()) && next.words[1] == at.last_word()) {
         return points.two_subscripts;
     }
-    if (const Chain* chain = chain_for(points, at, next, end)) return chain->address;
+    if (const Chain* chain = chain_for(points, liveness_of.at(routine.symbol), at, next, end))
+        return chain->address;
     return points.operation[at.opcode()][static_cast<std::size_t>(check_after(at, next))];
 }
 
@@ -640,6 +646,7 @@ void InitBackEnd() {
     }
     for (LinkedRoutine& routine : routines) link_code(points, routine);
     std::ranges::for_each(routines, find_handovers);
+    liveness_of.clear();
 }
 
 }  // namespace executor

@@ -43,54 +43,35 @@ bool is_in(std::span<const Opcode> opcodes, Opcode opcode) {
 
 bool runs_no_code(Opcode opcode) { return is_in(RUN_NO_CODE, opcode); }
 
-namespace {
+namespace {}  // namespace
 
-// A set of the routine's temporaries, by their position in its temps.
-class Temporaries {
-public:
-    explicit Temporaries(std::size_t count) : words((count + BITS - 1) / BITS) {}
+Liveness::Temporaries::Temporaries(std::size_t count) : words((count + BITS - 1) / BITS) {}
 
-    void add(std::size_t i) { words[i / BITS] |= std::uint64_t{1} << (i % BITS); }
-    bool contains(std::size_t i) const { return (words[i / BITS] >> (i % BITS) & 1) != 0; }
+void Liveness::Temporaries::add(std::size_t i) { words[i / BITS] |= std::uint64_t{1} << (i % BITS); }
 
-    // Adds `more` less `less`, and tells whether that added any.
-    bool add(const Temporaries& more, const Temporaries* less = nullptr) {
-        bool added = false;
-        for (std::size_t w = 0; w < words.size(); ++w) {
-            const std::uint64_t wanted =
-                more.words[w] & (less != nullptr ? ~less->words[w] : ~std::uint64_t{0});
-            added |= (wanted & ~words[w]) != 0;
-            words[w] |= wanted;
-        }
-        return added;
+bool Liveness::Temporaries::contains(std::size_t i) const { return (words[i / BITS] >> (i % BITS) & 1) != 0; }
+
+bool Liveness::Temporaries::add(const Temporaries& more, const Temporaries* less) {
+    bool added = false;
+    for (std::size_t w = 0; w < words.size(); ++w) {
+        const std::uint64_t wanted = more.words[w] & (less != nullptr ? ~less->words[w] : ~std::uint64_t{0});
+        added |= (wanted & ~words[w]) != 0;
+        words[w] |= wanted;
     }
+    return added;
+}
 
-private:
-    static constexpr std::size_t BITS = 64;
-    std::vector<std::uint64_t> words;
-};
-
-struct Step {
-    Instruction at;
-    std::vector<std::size_t> next;    // indexes of the steps that may follow
-    Temporaries read, written, live;  // `live`: what some later step may read before it is written again
-};
-
-}  // namespace
-
-std::vector<bool> kept_over_calls(const frontend::Routine& routine) {
-    const std::vector<std::int32_t>& code = routine.code.items;
+Liveness::Liveness(const frontend::Routine& routine)
+    : code(routine.code.items.data()),
+      step_at(routine.code.items.size() + 1, SIZE_MAX),
+      kept(routine.temps.size()) {
     const std::size_t count = routine.temps.size();
-    std::unordered_map<symtab_index, std::size_t> position;
     for (std::size_t i = 0; i < count; ++i) position[routine.temps[i]] = i;
-
-    std::vector<Step> steps;
-    std::vector<std::size_t> step_at(code.size() + 1, SIZE_MAX);  // by the offset of its first word
-    for (Instruction at{code.data()}; at.words != code.data() + code.size(); at = at.next()) {
-        step_at[static_cast<std::size_t>(at.words - code.data())] = steps.size();
+    const std::int32_t* const end = code + routine.code.items.size();
+    for (Instruction at{code}; at.words != end; at = at.next()) {
+        step_at[static_cast<std::size_t>(at.words - code)] = steps.size();
         steps.push_back({at, {}, Temporaries(count), Temporaries(count), Temporaries(count)});
     }
-    Temporaries kept(count);
     for (std::size_t s = 0; s < steps.size(); ++s) {
         Step& step = steps[s];
         // Falling through is taken to be possible after any instruction, which can only keep more.
@@ -136,10 +117,15 @@ std::vector<bool> kept_over_calls(const frontend::Routine& routine) {
             kept.add(step.written);
         }
     }
+}
 
-    std::vector<bool> result(count);
-    for (std::size_t i = 0; i < count; ++i) result[i] = kept.contains(i);
-    return result;
+bool Liveness::is_kept(std::size_t temporary) const { return kept.contains(temporary); }
+
+bool Liveness::is_read_after(const std::int32_t* instruction, symtab_index temporary) const {
+    const auto found = position.find(temporary);
+    if (found == position.end()) return true;
+    const std::size_t step = step_at[static_cast<std::size_t>(instruction - code)];
+    return step == SIZE_MAX || steps[step].live.contains(found->second);
 }
 
 }  // namespace executor
