@@ -23,9 +23,18 @@ void check_loop_values(Pc pc, object current, object limit, object step) {
     const object limit = pc[2].value();
     const object current = pc[3].value();
     check_loop_values(pc, current, limit, step);  // write() may have changed any of them
-    Owned next(binary_op_a<PLUS>(current, step));
-    if (!within_limit(next, limit, step)) return pc + 5;
-    store(pc[3].value(), next.release());
+    if (is_integer(current) && is_integer(step)) {
+        Owned next(binary_op_a<PLUS>(current, step));
+        if (!within_limit(next, limit, step)) return pc + 5;
+        store(pc[3].value(), next.release());
+        return pc[1].destination();
+    }
+    // The same sum and comparison in doubles, so that a variable that alone holds its double keeps the block.
+    const double next = number(current) + number(step);
+    const bool within = binary_op_a<LESS>(step, 0) ? operator_of<GREATEREQ>.doubles(next, number(limit))
+                                                   : operator_of<LESSEQ>.doubles(next, number(limit));
+    if (!within) return pc + 5;
+    store_double(pc[3].value(), next);
     return pc[1].destination();
 }
 
