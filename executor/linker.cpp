@@ -386,13 +386,14 @@ void learn(Instruction at, Kinds& known) {
     if (made != Kind::UNKNOWN && is_temporary(at.last_word())) known[at.last_word()] = made;
 }
 
-// A declared type says what a variable holds when no variable ids can write to it unchecked. An atom's check
+// A constant's value and a variable's declared type say what it holds when no variable ids can write to it
+// unchecked. An atom's check
 // is left out without type_check, so only these two count.
 Kind kind_of(symtab_index symbol, const Kinds& known) {
     const frontend::symtab_entry& entry = SymTab[symbol];
     switch (entry.mode) {
-    case frontend::MODE_CONSTANT:
-        if (is_unassigned(entry.value)) return Kind::UNKNOWN;
+    case frontend::MODE_CONSTANT:  // which write() can change too
+        if (sight.any_ids || is_unassigned(entry.value)) return Kind::UNKNOWN;
         return is_integer(entry.value)    ? Kind::INTEGER
                : is_sequence(entry.value) ? Kind::SEQUENCE
                                           : Kind::UNKNOWN;
@@ -523,16 +524,17 @@ Check check_after(Instruction at, Instruction next) {
 }
 
 // An operator whose result is a temporary that the next instruction, another operator or a comparison jump,
-// reads as one operand of its two, and that nothing reads after that.
+// reads as one operand of its two, and that nothing reads after that. Where the next one sets the temporary
+// again it is left apart, since the one after it can then usually be chained to it, which spares more.
 const Chain* chain_for(const EntryPoints& points, const Liveness& liveness, Instruction at, Instruction next,
                        const std::int32_t* end) {
     constexpr Opcode FIRSTS[] = {PLUS, MINUS, MULTIPLY, DIVIDE};
     if (std::ranges::find(FIRSTS, at.opcode()) == std::end(FIRSTS) || !is_temporary(at.last_word()))
         return nullptr;
-    if (liveness.is_read_after(next.words, at.last_word())) return nullptr;
     const auto chains_to_next = [&](const Chain& chain) { return chain.then == next.opcode(); };
     if (std::ranges::none_of(points.chains, chains_to_next)) return nullptr;
     const bool jumps = next.opcode() >= LESS_IFW && next.opcode() <= GREATER_IFW;
+    if (liveness.is_read_after(next.words, at.last_word())) return nullptr;
     const Check check = jumps || next.next().words == end ? Check::NONE : check_after(next, next.next());
     const bool reads_first = next.words[1] == at.last_word();
     const bool reads_second = next.words[2] == at.last_word();

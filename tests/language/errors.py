@@ -98,6 +98,8 @@ TABLE = {
         # A call may pass over a parameter's check only when it knows the value to pass it.
         ('procedure p(integer v) end procedure  write(variable_id("i"), 2.5)  p(i)',
          Within("procedure p", type_check("v", "2.5"))),
+        ('constant K = 5  procedure p(integer v) end procedure  write(variable_id("K"), 2.5)  p(K)',
+         Within("procedure p", type_check("v", "2.5"))),
         ("procedure p(integer v) end procedure  p(j - j + 0.5)", Within("procedure p", type_check("v", "0.5"))),
         ("procedure p(sequence v) end procedure  p(length(x))", Within("procedure p", type_check("v", "3"))),
         ("procedure p(atom u, positive v) end procedure  p(1, -2)",
