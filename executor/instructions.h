@@ -22,6 +22,12 @@ struct Instruction {
         return 1 + static_cast<int>(layout().size()) + (layout().starts_with('n') ? words[1] - 1 : 0);
     }
 
+    // The word that holds the position that the instruction may jump to, or 0 if it has none.
+    int jump_word() const {
+        const std::size_t at = layout().find('L');
+        return opcode() == PROC || at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
+    }
+
     // The layout's letter for a word, where the opcode is word 0.
     char kind(int word) const {
         if (opcode() == PROC && word > 1) return word < 2 + linked(words[1]).arg_count ? 'v' : 't';

@@ -24,7 +24,18 @@ std::vector<Word> homes;
 std::deque<LinkedRoutine> routines;
 std::deque<Slot> file_level_slots;
 std::deque<SubscriptPath> paths;
-std::unordered_map<symtab_index, Liveness> liveness_of;  // by routine, while linking
+Liveness liveness;  // of the routine being linked
+
+// Whether an activation of the routine can be suspended for another: the top-level code never is, and a
+// routine only during an instruction that may run code.
+bool may_be_suspended(const LinkedRoutine& routine) {
+    if (routine.symbol == frontend::TopLevelSub) return false;
+    const std::vector<std::int32_t>& code = routine.entry().routine->code.items;
+    for (Instruction at{code.data()}; at.words != code.data() + code.size(); at = at.next()) {
+        if (!runs_no_code(at.opcode())) return true;
+    }
+    return false;
+}
 
 bool is_subscript(Instruction instruction) {
     return instruction.opcode() == RHS_SUBS || instruction.opcode() == RHS_SUBS_CHECK;
@@ -51,7 +62,8 @@ LinkedRoutine& declare_routine(symtab_index symbol) {
 }
 
 // The slots go privates first, then the subscripts of a path, then the temporaries that a recursive call must
-// save, and last the others, so that a call saves and restores the first saved_count.
+// save, and last the others, so that a call saves and restores the first saved_count. The temporaries get
+// theirs when the routine's code is linked.
 void give_slots(LinkedRoutine& routine) {
     const frontend::Routine& source = *routine.entry().routine;
     std::vector<symtab_index> privates;
@@ -59,27 +71,28 @@ void give_slots(LinkedRoutine& routine) {
          s = SymTab[s].next) {
         privates.push_back(s);
     }
-    std::vector<symtab_index> kept;
-    std::vector<symtab_index> free;
-    const Liveness& liveness = liveness_of.try_emplace(routine.symbol, source).first->second;
-    for (std::size_t i = 0; i < source.temps.size(); ++i) {
-        (liveness.is_kept(i) ? kept : free).push_back(source.temps[i]);
-    }
-
-    const std::size_t path_length = longest_path(source.code.items);
     routine.private_count = static_cast<int>(privates.size());
-    routine.saved_count = privates.size() + path_length + kept.size();
-    routine.slots.resize(routine.saved_count + free.size());
-    const auto give = [&](const std::vector<symtab_index>& owners, std::size_t first) {
-        for (std::size_t i = 0; i < owners.size(); ++i) {
-            Slot& slot = routine.slots[first + i];
-            if (!is_temporary(owners[i])) slot.symbol = owners[i];
-            homes[owners[i]] = Word(&slot);
-        }
-    };
-    give(privates, 0);
-    give(kept, privates.size() + path_length);
-    give(free, routine.saved_count);
+    routine.saved_count = privates.size() + longest_path(source.code.items);
+    routine.slots.resize(routine.saved_count + source.temps.size());
+    for (std::size_t i = 0; i < privates.size(); ++i) {
+        routine.slots[i].symbol = privates[i];
+        homes[privates[i]] = Word(&routine.slots[i]);
+    }
+    for (std::size_t i = 0; i < source.temps.size(); ++i) {
+        homes[source.temps[i]] = Word(&routine.slots[routine.saved_count + i]);  // until the code is linked
+    }
+}
+
+void give_temporaries_slots(LinkedRoutine& routine) {
+    const std::vector<symtab_index>& temps = routine.entry().routine->temps;
+    const bool suspended = may_be_suspended(routine);
+    std::size_t kept = routine.saved_count;
+    std::size_t free = routine.slots.size();
+    for (std::size_t i = temps.size(); i-- > 0;) {
+        const bool keeps = suspended && liveness.is_kept(i);
+        homes[temps[i]] = Word(&routine.slots[keeps ? kept++ : --free]);
+    }
+    routine.saved_count = kept;
 }
 
 // What the code of the whole program lets anything see.
@@ -375,15 +388,16 @@ Kind kind_made(Opcode opcode) {
 }
 
 // The kinds of the temporaries that the straight code since the last landing or call has made.
-using Kinds = std::unordered_map<symtab_index, Kind>;
+using Kinds = std::vector<std::pair<symtab_index, Kind>>;
 
 void learn(Instruction at, Kinds& known) {
-    if (!runs_no_code(at.opcode())) known.clear();
-    for (int word = 1; word < at.length(); ++word) {
-        if (at.kind(word) == 't') known.erase(at.words[word]);
+    if (!runs_no_code(at.opcode())) return known.clear();
+    for (int word = 1; !known.empty() && word < at.length(); ++word) {
+        if (at.kind(word) == 't')
+            std::erase_if(known, [&](const auto& item) { return item.first == at.words[word]; });
     }
     const Kind made = kind_made(at.opcode());
-    if (made != Kind::UNKNOWN && is_temporary(at.last_word())) known[at.last_word()] = made;
+    if (made != Kind::UNKNOWN && is_temporary(at.last_word())) known.emplace_back(at.last_word(), made);
 }
 
 // A constant's value and a variable's declared type say what it holds when no variable ids can write to it
@@ -403,7 +417,7 @@ Kind kind_of(symtab_index symbol, const Kinds& known) {
                : entry.declared_type == frontend::sequence_type ? Kind::SEQUENCE
                                                                 : Kind::UNKNOWN;
     case frontend::MODE_TEMP: {
-        const auto found = known.find(symbol);
+        const auto found = std::ranges::find(known, symbol, &Kinds::value_type::first);
         return found != known.end() ? found->second : Kind::UNKNOWN;
     }
     default: return Kind::UNKNOWN;
@@ -523,22 +537,55 @@ Check check_after(Instruction at, Instruction next) {
     return next.opcode() == INTEGER_CHECK ? Check::INTEGER : Check::ATOM;
 }
 
+// Whether some path after the instruction may read the temporary before setting it, or the search runs out.
+// It stands in for the whole analysis in a routine that no call can suspend.
+bool is_read_later(const std::vector<std::int32_t>& code, Instruction after, symtab_index temporary) {
+    constexpr std::size_t MOST_STEPS = 64;
+    const std::int32_t* const end = code.data() + code.size();
+    std::vector<const std::int32_t*> seen;
+    std::vector<const std::int32_t*> unseen{after.next().words};
+    if (const int word = after.jump_word()) unseen.push_back(code.data() + (after.words[word] - 1));
+    while (!unseen.empty()) {
+        const Instruction at{unseen.back()};
+        unseen.pop_back();
+        if (at.words == end || std::ranges::find(seen, at.words) != seen.end()) continue;
+        if (seen.size() == MOST_STEPS) return true;
+        seen.push_back(at.words);
+        bool sets = false;
+        for (int word = 1, length = at.length(); word < length; ++word) {
+            if (at.words[word] != temporary) continue;
+            const char kind = at.kind(word);
+            if (kind == 'v' || kind == 'p') return true;
+            sets |= kind == 't';
+        }
+        if (sets) continue;
+        unseen.push_back(at.next().words);
+        if (const int word = at.jump_word()) unseen.push_back(code.data() + (at.words[word] - 1));
+    }
+    return false;
+}
+
+// The operators that a chain can start with.
+constexpr Opcode CHAIN_FIRSTS[] = {PLUS, MINUS, MULTIPLY, DIVIDE};
+
 // An operator whose result is a temporary that the next instruction, another operator or a comparison jump,
 // reads as one operand of its two, and that nothing reads after that. Where the next one sets the temporary
 // again it is left apart, since the one after it can then usually be chained to it, which spares more.
-const Chain* chain_for(const EntryPoints& points, const Liveness& liveness, Instruction at, Instruction next,
-                       const std::int32_t* end) {
-    constexpr Opcode FIRSTS[] = {PLUS, MINUS, MULTIPLY, DIVIDE};
-    if (std::ranges::find(FIRSTS, at.opcode()) == std::end(FIRSTS) || !is_temporary(at.last_word()))
+const Chain* chain_for(const EntryPoints& points, const std::vector<std::int32_t>& code, Instruction at,
+                       Instruction next, const std::int32_t* end) {
+    if (std::ranges::find(CHAIN_FIRSTS, at.opcode()) == std::end(CHAIN_FIRSTS) ||
+        !is_temporary(at.last_word()))
         return nullptr;
     const auto chains_to_next = [&](const Chain& chain) { return chain.then == next.opcode(); };
     if (std::ranges::none_of(points.chains, chains_to_next)) return nullptr;
     const bool jumps = next.opcode() >= LESS_IFW && next.opcode() <= GREATER_IFW;
-    if (liveness.is_read_after(next.words, at.last_word())) return nullptr;
     const Check check = jumps || next.next().words == end ? Check::NONE : check_after(next, next.next());
     const bool reads_first = next.words[1] == at.last_word();
     const bool reads_second = next.words[2] == at.last_word();
     if (reads_first == reads_second) return nullptr;
+    const bool read_later = liveness.answers() ? liveness.is_read_after(next.words, at.last_word())
+                                               : is_read_later(code, next, at.last_word());
+    if (read_later) return nullptr;
     const int operand = reads_first ? 1 : 2;
     for (const Chain& chain : points.chains) {
         if (chain.first == at.opcode() && chain.then == next.opcode() && chain.check == check &&
@@ -565,7 +612,7 @@ Word choose_handler(const EntryPoints& points, const LinkedRoutine& routine, Ins
         is_temporary(at.last_word()) && next.words[1] == at.last_word()) {
         return points.two_subscripts;
     }
-    if (const Chain* chain = chain_for(points, liveness_of.at(routine.symbol), at, next, end))
+    if (const Chain* chain = chain_for(points, routine.entry().routine->code.items, at, next, end))
         return chain->address;
     return points.operation[at.opcode()][static_cast<std::size_t>(check_after(at, next))];
 }
@@ -595,22 +642,25 @@ Word link_operand(const LinkedRoutine& routine, char kind, std::int32_t operand)
 void link_code(const EntryPoints& points, LinkedRoutine& routine) {
     const frontend::Routine& source = *routine.entry().routine;
     const std::vector<std::int32_t>& code = source.code.items;
+    liveness.analyse(source, may_be_suspended(routine));
+    give_temporaries_slots(routine);
     Slot* first_subscript = routine.slots.data() + routine.private_count;
 
     routine.code.reserve(code.size());
     const std::int32_t* end = code.data() + code.size();
+    // What is known of temporaries is wanted only for calls to routines that open with checks.
+    bool follows_kinds = false;
     std::vector<bool> landings(code.size() + 1);
     for (Instruction at{code.data()}; at.words != end; at = at.next()) {
-        for (int word = 1; word < at.length(); ++word) {
-            if (at.kind(word) == 'L') landings[static_cast<std::size_t>(at.words[word] - 1)] = true;
-        }
+        if (const int word = at.jump_word()) landings[static_cast<std::size_t>(at.words[word] - 1)] = true;
+        follows_kinds |= at.opcode() == PROC && !opening_checks[at.words[1]].empty();
     }
     Kinds known;
     for (Instruction at{code.data()}; at.words != end; at = at.next()) {
         if (landings[static_cast<std::size_t>(at.words - code.data())]) known.clear();
         extend_path(at, first_subscript);
         const Word handler = choose_handler(points, routine, at, end, known);
-        learn(at, known);
+        if (follows_kinds) learn(at, known);
         routine.code.push_back(handler);
         for (int word = 1, length = at.length(); word < length; ++word) {
             routine.code.push_back(link_operand(routine, at.kind(word), at.words[word]));
@@ -648,7 +698,6 @@ void InitBackEnd() {
     }
     for (LinkedRoutine& routine : routines) link_code(points, routine);
     std::ranges::for_each(routines, find_handovers);
-    liveness_of.clear();
 }
 
 }  // namespace executor

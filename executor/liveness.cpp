@@ -1,9 +1,9 @@
 #include "executor/liveness.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <span>
-#include <unordered_map>
 
 #include "executor/instructions.h"
 
@@ -35,97 +35,111 @@ constexpr Opcode ON_PATHS[] = {
     LHS_SUBS, LHS_SUBS1, LHS_SUBS1_COPY, PLENGTH, PASSIGN_SUBS, PASSIGN_SLICE, PASSIGN_OP_SUBS, PASSIGN_OP_SLICE};
 // clang-format on
 
-bool is_in(std::span<const Opcode> opcodes, Opcode opcode) {
-    return std::ranges::find(opcodes, opcode) != opcodes.end();
+constexpr auto table_of(std::span<const Opcode> opcodes) {
+    std::array<bool, MAX_OPCODE + 1> table{};
+    for (const Opcode opcode : opcodes) table[static_cast<std::size_t>(opcode)] = true;
+    return table;
 }
+
+constexpr auto RUNS_NO_CODE = table_of(RUN_NO_CODE);
+constexpr auto IS_ON_PATHS = table_of(ON_PATHS);
 
 }  // namespace
 
-bool runs_no_code(Opcode opcode) { return is_in(RUN_NO_CODE, opcode); }
+bool runs_no_code(Opcode opcode) { return RUNS_NO_CODE[static_cast<std::size_t>(opcode)]; }
 
-namespace {}  // namespace
-
-Liveness::Temporaries::Temporaries(std::size_t count) : words((count + BITS - 1) / BITS) {}
-
-void Liveness::Temporaries::add(std::size_t i) { words[i / BITS] |= std::uint64_t{1} << (i % BITS); }
-
-bool Liveness::Temporaries::contains(std::size_t i) const { return (words[i / BITS] >> (i % BITS) & 1) != 0; }
-
-bool Liveness::Temporaries::add(const Temporaries& more, const Temporaries* less) {
-    bool added = false;
-    for (std::size_t w = 0; w < words.size(); ++w) {
-        const std::uint64_t wanted = more.words[w] & (less != nullptr ? ~less->words[w] : ~std::uint64_t{0});
-        added |= (wanted & ~words[w]) != 0;
-        words[w] |= wanted;
-    }
-    return added;
+void Liveness::add(std::vector<Bits>& sets, std::size_t step, std::size_t temporary) {
+    set(sets, step)[temporary / BITS] |= Bits{1} << (temporary % BITS);
 }
 
-Liveness::Liveness(const frontend::Routine& routine)
-    : code(routine.code.items.data()),
-      step_at(routine.code.items.size() + 1, SIZE_MAX),
-      kept(routine.temps.size()) {
-    const std::size_t count = routine.temps.size();
-    for (std::size_t i = 0; i < count; ++i) position[routine.temps[i]] = i;
+std::size_t Liveness::position(symtab_index symbol) const {
+    const auto found = std::ranges::find(*temps, symbol);
+    return found != temps->end() ? static_cast<std::size_t>(found - temps->begin()) : NONE;
+}
+
+void Liveness::analyse(const frontend::Routine& routine, bool answers_wanted) {
+    wanted = answers_wanted;
+    code = routine.code.items.data();
+    temps = &routine.temps;
+    width = wanted ? (temps->size() + BITS - 1) / BITS : 0;
+    kept.assign(width, 0);
+    if (width == 0) return;
+    step_at.assign(routine.code.items.size() + 1, NONE);
     const std::int32_t* const end = code + routine.code.items.size();
+    steps.clear();
     for (Instruction at{code}; at.words != end; at = at.next()) {
-        step_at[static_cast<std::size_t>(at.words - code)] = steps.size();
-        steps.push_back({at, {}, Temporaries(count), Temporaries(count), Temporaries(count)});
+        step_at[static_cast<std::size_t>(at.words - code)] = static_cast<std::uint32_t>(steps.size());
+        steps.push_back(at);
     }
-    for (std::size_t s = 0; s < steps.size(); ++s) {
-        Step& step = steps[s];
-        // Falling through is taken to be possible after any instruction, which can only keep more.
-        if (s + 1 < steps.size()) step.next.push_back(s + 1);
-        for (int word = 1; word < step.at.length(); ++word) {
-            const char kind = step.at.kind(word);
-            const std::int32_t operand = step.at.words[word];
-            if (kind == 'L') {
+    const std::size_t count = steps.size();
+    jump_to.assign(count, NONE);
+    read.assign(count * width, 0);
+    written.assign(count * width, 0);
+    live.assign(count * width, 0);
+    for (std::size_t s = 0; s < count; ++s) {
+        const Instruction at = steps[s];
+        const int jump = at.jump_word();
+        for (int word = 1, length = at.length(); word < length; ++word) {
+            const char kind = at.kind(word);
+            const std::int32_t operand = at.words[word];
+            if (word == jump) {
                 const auto offset = static_cast<std::size_t>(operand - 1);
-                if (offset < step_at.size() && step_at[offset] != SIZE_MAX)
-                    step.next.push_back(step_at[offset]);
+                if (offset < step_at.size()) jump_to[s] = step_at[offset];
                 continue;
             }
             if (kind != 'v' && kind != 't' && kind != 'p') continue;
-            const auto found = position.find(operand);
-            if (found == position.end()) continue;
-            (kind == 't' ? step.written : step.read).add(found->second);
-            if (is_in(ON_PATHS, step.at.opcode())) kept.add(found->second);
+            const std::size_t temporary = position(operand);
+            if (temporary == NONE) continue;
+            add(kind == 't' ? written : read, s, temporary);
+            if (IS_ON_PATHS[static_cast<std::size_t>(at.opcode())])
+                kept[temporary / BITS] |= Bits{1} << (temporary % BITS);
         }
     }
 
-    // What is live after a step is what its followers read, or pass on unwritten.
+    // What is live after a step is what its followers read, or pass on unwritten. Falling through is taken
+    // to be possible after any instruction, which can only keep more.
+    const auto flow = [&](std::size_t step, std::uint32_t follower) {
+        bool added = false;
+        Bits* const after = set(live, step);
+        for (std::size_t w = 0; w < width; ++w) {
+            const Bits wanted =
+                set(read, follower)[w] | (set(live, follower)[w] & ~set(written, follower)[w]);
+            added |= (wanted & ~after[w]) != 0;
+            after[w] |= wanted;
+        }
+        return added;
+    };
     for (bool changed = true; changed;) {
         changed = false;
-        for (std::size_t s = steps.size(); s-- > 0;) {
-            Step& step = steps[s];
-            for (const std::size_t follower : step.next) {
-                changed |= step.live.add(steps[follower].read);
-                changed |= step.live.add(steps[follower].live, &steps[follower].written);
-            }
+        for (std::size_t s = count; s-- > 0;) {
+            if (s + 1 < count) changed |= flow(s, static_cast<std::uint32_t>(s + 1));
+            if (jump_to[s] != NONE) changed |= flow(s, jump_to[s]);
         }
     }
 
     // A call reads its arguments before the routine starts and sets its target once it is back. Of any other
     // instruction that may run code, everything that it names is kept as well.
-    for (const Step& step : steps) {
-        if (runs_no_code(step.at.opcode())) continue;
-        if (step.at.opcode() == PROC) {
-            kept.add(step.live, &step.written);
-        } else {
-            kept.add(step.live);
-            kept.add(step.read);
-            kept.add(step.written);
+    for (std::size_t s = 0; s < count; ++s) {
+        const Opcode opcode = steps[s].opcode();
+        if (runs_no_code(opcode)) continue;
+        for (std::size_t w = 0; w < width; ++w) {
+            const Bits after = set(live, s)[w];
+            kept[w] |=
+                opcode == PROC ? after & ~set(written, s)[w] : after | set(read, s)[w] | set(written, s)[w];
         }
     }
 }
 
-bool Liveness::is_kept(std::size_t temporary) const { return kept.contains(temporary); }
+bool Liveness::is_kept(std::size_t temporary) const {
+    if (width == 0) return false;
+    return (kept[temporary / BITS] >> (temporary % BITS) & 1) != 0;
+}
 
 bool Liveness::is_read_after(const std::int32_t* instruction, symtab_index temporary) const {
-    const auto found = position.find(temporary);
-    if (found == position.end()) return true;
-    const std::size_t step = step_at[static_cast<std::size_t>(instruction - code)];
-    return step == SIZE_MAX || steps[step].live.contains(found->second);
+    const std::size_t i = position(temporary);
+    if (i == NONE || width == 0) return true;
+    const std::uint32_t step = step_at[static_cast<std::size_t>(instruction - code)];
+    return step == NONE || (set(live, step)[i / BITS] >> (i % BITS) & 1) != 0;
 }
 
 }  // namespace executor

@@ -9,7 +9,6 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "executor/instructions.h"
@@ -26,7 +25,13 @@ bool runs_no_code(Opcode opcode);
 // What a routine's code may still read of each temporary after each instruction.
 class Liveness {
 public:
-    explicit Liveness(const frontend::Routine& routine);
+    // Looks at a routine's code, which must stay where it is while the answers are asked for. The same
+    // object serves one routine after another, so that its tables are made once. Where the answers are not
+    // wanted, it only takes every temporary to be live and none to be kept.
+    void analyse(const frontend::Routine& routine, bool wanted);
+
+    // Whether the last routine looked at was analysed, with its answers wanted.
+    bool answers() const { return wanted; }
 
     // By position in the routine's temps: whether an activation must keep that one's value over a call.
     bool is_kept(std::size_t temporary) const;
@@ -36,31 +41,30 @@ public:
     bool is_read_after(const std::int32_t* instruction, symtab_index temporary) const;
 
 private:
-    // A set of the routine's temporaries, by their position in its temps.
-    class Temporaries {
-    public:
-        explicit Temporaries(std::size_t count);
-        void add(std::size_t i);
-        bool contains(std::size_t i) const;
-        // Adds `more` less `less`, and tells whether that added any.
-        bool add(const Temporaries& more, const Temporaries* less = nullptr);
+    using Bits = std::uint64_t;
+    static constexpr std::size_t BITS = 64;
+    static constexpr std::uint32_t NONE = UINT32_MAX;
 
-    private:
-        static constexpr std::size_t BITS = 64;
-        std::vector<std::uint64_t> words;
-    };
+    // Sets of temporaries by their position in the routine's temps, `width` words each, one for each step.
+    Bits* set(std::vector<Bits>& sets, std::size_t step) { return sets.data() + step * width; }
+    const Bits* set(const std::vector<Bits>& sets, std::size_t step) const {
+        return sets.data() + step * width;
+    }
+    void add(std::vector<Bits>& sets, std::size_t step, std::size_t temporary);
 
-    struct Step {
-        Instruction at;
-        std::vector<std::size_t> next;    // indexes of the steps that may follow
-        Temporaries read, written, live;  // `live`: what some later step may read before it is written again
-    };
+    // The temporary's position in the routine's temps, or NONE. They are few.
+    std::size_t position(symtab_index symbol) const;
 
-    const std::int32_t* code;
-    std::unordered_map<symtab_index, std::size_t> position;  // in the routine's temps
-    std::vector<std::size_t> step_at;                        // by the offset of its first word, or SIZE_MAX
-    std::vector<Step> steps;
-    Temporaries kept;
+    bool wanted = false;
+    const std::int32_t* code = nullptr;
+    const std::vector<symtab_index>* temps = nullptr;
+    std::size_t width = 0;
+    std::vector<Instruction> steps;
+    std::vector<std::uint32_t> step_at;  // by the offset of its first word, or NONE
+    std::vector<std::uint32_t> jump_to;  // by step: where its jump lands, or NONE
+    // By step. `live` holds what some later step may read before it is written again.
+    std::vector<Bits> read, written, live;
+    std::vector<Bits> kept;  // one set
 };
 
 }  // namespace executor
