@@ -45,7 +45,8 @@ std::string typed_word(char key, int lead_length) {
     const std::string_view line = window().cursor_line();
     const int before_cursor = window().b_col - 1;
     const int typed = before_cursor - lead_length;
-    if (typed < MIN_TYPED || line[line.find_first_not_of(" \t", before_cursor)] != '\n') return "";
+    const std::size_t after = line.find_first_not_of(" \t", static_cast<std::size_t>(before_cursor));
+    if (typed < MIN_TYPED || (after != std::string_view::npos && line[after] != '\n')) return "";
     return std::string(line.substr(lead_length, key == ' ' ? typed - 1 : typed));
 }
 

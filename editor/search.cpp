@@ -1,5 +1,7 @@
 #include "editor/search.h"
 
+#include <algorithm>
+
 #include "editor/buffer.h"
 #include "editor/display.h"
 #include "editor/editing.h"
@@ -49,7 +51,8 @@ void replace() {
 
 bool find_in_rest_of_line() {
     const std::string_view line = window().cursor_line();
-    const int distance = case_match(find_string, line.substr(window().b_col), match_case);
+    const auto rest = std::min(static_cast<std::size_t>(window().b_col), line.size());
+    const int distance = case_match(find_string, line.substr(rest), match_case);
     move_right(distance);
     return distance != 0;
 }

@@ -51,15 +51,24 @@ int case_match(std::string_view wanted, std::string_view text, bool match_case) 
     return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
 }
 
+namespace {
+
+// Past its end, a line counts as white: the last line of a text may end without a newline.
+bool plain_at(std::string_view line, int position) {
+    return position >= 1 && position <= width_of(line) && plain_text(line[position - 1]);
+}
+
+}  // namespace
+
 int word_after(std::string_view line, int position) {
-    while (plain_text(line[position - 1])) ++position;
-    while (position < width_of(line) && !plain_text(line[position - 1])) ++position;
+    while (plain_at(line, position)) ++position;
+    while (position < width_of(line) && !plain_at(line, position)) ++position;
     return position;
 }
 
 int word_before(std::string_view line, int position) {
-    while (position > 1 && !plain_text(line[position - 2])) --position;
-    while (position > 1 && plain_text(line[position - 2])) --position;
+    while (position > 1 && !plain_at(line, position - 1)) --position;
+    while (position > 1 && plain_at(line, position - 1)) --position;
     return position;
 }
 

@@ -38,5 +38,13 @@ TEST(Words, StepsStayInsideTheLine) {
     }
 }
 
+TEST(Words, StepsStopAtTheEndOfALineWithoutNewline) {
+    constexpr std::string_view line = "x ab";
+    EXPECT_EQ(word_after(line, 3), 5);
+    EXPECT_EQ(word_after(line, 5), 5);
+    EXPECT_EQ(word_before(line, 6), 3);
+    EXPECT_EQ(word_after("", 1), 1);
+}
+
 }  // namespace
 }  // namespace editor
