@@ -40,12 +40,22 @@ void ask_for_replacement() {
     update_history(replace_history, replace_string);
 }
 
-// The cursor ends on the last character put in, so that the next search starts behind it.
+// The cursor ends on the last character put in, so that the next search starts behind it. An answer ended
+// by Ctrl-C ends in a newline, and the line keeps its one newline: a match that ends the line gets one back
+// if the replacement has none, and a replacement inside the line puts none in.
 void replace() {
     const Window& w = window();
     set_modified();
-    w.cursor_line().replace(w.b_col - 1, find_string.size(), replace_string);
-    move_right(width_of(replace_string) - 1);
+    std::string text = replace_string;
+    if (find_string.ends_with('\n') != text.ends_with('\n')) {
+        if (text.ends_with('\n')) {
+            text.pop_back();
+        } else {
+            text += '\n';
+        }
+    }
+    w.cursor_line().replace(w.b_col - 1, find_string.size(), text);
+    move_right(width_of(text) - 1);
     DisplayLine(w.b_line, w.s_line, false);
 }
 

@@ -94,6 +94,22 @@ class Searching(EditorTest):
         self.assertEqual(editor.save_and_leave("a.txt"), "\naaaaaa\nbaa\n")
 
 
+    def test_a_replacement_leaves_each_line_one_line_end(self):
+        # Ctrl-C ends an answer with a line end: the line keeps its own whether the match or the
+        # replacement has one.
+        editor = self.edit("a.txt", "xab\nab yy\n")
+        editor.menu("rab")
+        editor.press("C-c")
+        editor.wait_for("match case?")
+        editor.type("\nq\n\n\n")
+        editor.wait_for("not found")
+        editor.menu("ryy\n\nzz")
+        editor.press("C-c")
+        editor.type("\n\n")
+        editor.wait_for('"yy" not found')
+        self.assertEqual(editor.save_and_leave("a.txt"), "xq\nab zz\n")
+
+
 class Saving(EditorTest):
     def test_crlf_line_ends_are_kept_or_converted_as_the_user_says(self):
         editor = self.edit("a.txt", "a\r\n\r\n")
