@@ -102,10 +102,9 @@ void Liveness::analyse(const frontend::Routine& routine, bool answers_wanted) {
         bool added = false;
         Bits* const after = set(live, step);
         for (std::size_t w = 0; w < width; ++w) {
-            const Bits wanted =
-                set(read, follower)[w] | (set(live, follower)[w] & ~set(written, follower)[w]);
-            added |= (wanted & ~after[w]) != 0;
-            after[w] |= wanted;
+            const Bits more = set(read, follower)[w] | (set(live, follower)[w] & ~set(written, follower)[w]);
+            added |= (more & ~after[w]) != 0;
+            after[w] |= more;
         }
         return added;
     };
