@@ -224,6 +224,15 @@ bool may_take(Instruction at, symtab_index variable) {
 
 bool lends(Instruction call, const LinkedRoutine& caller);
 
+// By the offset of an instruction's first word: whether some jump of the code lands there.
+std::vector<bool> landings_of(const std::vector<std::int32_t>& code) {
+    std::vector<bool> landings(code.size() + 1);
+    for (Instruction at{code.data()}; at.words != code.data() + code.size(); at = at.next()) {
+        if (const int word = at.jump_word()) landings[static_cast<std::size_t>(at.words[word] - 1)] = true;
+    }
+    return landings;
+}
+
 // Whether each return gives back the parameter's value, perhaps with more at the end.
 bool returns_start(const LinkedRoutine& routine, symtab_index parameter) {
     const std::vector<std::int32_t>& code = routine.entry().routine->code.items;
@@ -262,12 +271,7 @@ bool keeps_start(const LinkedRoutine& routine, symtab_index parameter) {
 
     const std::vector<std::int32_t>& code = routine.entry().routine->code.items;
     const std::int32_t* const end = code.data() + code.size();
-    std::vector<bool> landings(code.size() + 1);
-    for (Instruction at{code.data()}; at.words != end; at = at.next()) {
-        for (int word = 1; word < at.length(); ++word) {
-            if (at.kind(word) == 'L') landings[static_cast<std::size_t>(at.words[word] - 1)] = true;
-        }
-    }
+    const std::vector<bool> landings = landings_of(code);
     symtab_index grown = 0;  // a temporary that holds the parameter's value with more at the end
     for (Instruction at{code.data()}; at.words != end; at = at.next()) {
         if (landings[static_cast<std::size_t>(at.words - code.data())]) grown = 0;
@@ -650,11 +654,10 @@ void link_code(const EntryPoints& points, LinkedRoutine& routine) {
     const std::int32_t* end = code.data() + code.size();
     // What is known of temporaries is wanted only for calls to routines that open with checks.
     bool follows_kinds = false;
-    std::vector<bool> landings(code.size() + 1);
     for (Instruction at{code.data()}; at.words != end; at = at.next()) {
-        if (const int word = at.jump_word()) landings[static_cast<std::size_t>(at.words[word] - 1)] = true;
         follows_kinds |= at.opcode() == PROC && !opening_checks[at.words[1]].empty();
     }
+    const std::vector<bool> landings = landings_of(code);
     Kinds known;
     for (Instruction at{code.data()}; at.words != end; at = at.next()) {
         if (landings[static_cast<std::size_t>(at.words - code.data())]) known.clear();
