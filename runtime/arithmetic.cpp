@@ -1,5 +1,6 @@
 #include "runtime/arithmetic.h"
 
+#include "platform_maths.h"
 #include "runtime/random.h"
 
 namespace runtime {
@@ -35,8 +36,8 @@ object Dq_log(double a) {
     return NewDouble(std::log(a));
 }
 
-object Dq_sin(double a) { return NewDouble(std::sin(a)); }
-object Dq_cos(double a) { return NewDouble(std::cos(a)); }
+object Dq_sin(double a) { return NewDouble(platform::sine(a)); }
+object Dq_cos(double a) { return NewDouble(platform::cosine(a)); }
 object Dq_tan(double a) { return NewDouble(std::tan(a)); }
 object Dq_arctan(double a) { return NewDouble(std::atan2(a, 1.0)); }
 
