@@ -103,7 +103,7 @@ bool is_keyboard(std::FILE* stream) { return stream == stdin && input_is_keyboar
 int next_byte(std::FILE* stream) {
     const int byte = platform::read_byte(stream);
     if (byte != EOF) return byte;
-    std::clearerr(stream);  // the file may yet grow
+    platform::forget_end_of_file(stream);
     return END_OF_FILE;
 }
 

@@ -10,6 +10,9 @@ constexpr const char* NULL_DEVICE = "/dev/null";
 
 inline int read_byte(std::FILE* stream) { return getc_unlocked(stream); }
 
+// Makes the next read look at the file again, which may have grown.
+inline void forget_end_of_file(std::FILE* stream) { std::clearerr(stream); }
+
 inline void write_bytes(std::FILE* stream, std::string_view bytes) {
     if (bytes.size() == 1) {
         putc_unlocked(bytes.front(), stream);

@@ -10,6 +10,13 @@ constexpr const char* NULL_DEVICE = "NUL";
 
 inline int read_byte(std::FILE* stream) { return _getc_nolock(stream); }
 
+// Makes the next read look at the file again, which may have grown. The C runtime also marks the end in the
+// file's descriptor, which only a seek forgets.
+inline void forget_end_of_file(std::FILE* stream) {
+    std::clearerr(stream);
+    std::fseek(stream, 0, SEEK_CUR);
+}
+
 // The C runtime that Windows ships has no fwrite without the lock.
 inline void write_bytes(std::FILE* stream, std::string_view bytes) {
     std::fwrite(bytes.data(), 1, bytes.size(), stream);
