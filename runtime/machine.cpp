@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <limits>
 #include <string>
 
 #include "runtime/allocator.h"
@@ -88,8 +89,17 @@ object float_to_atom(object x) {
 
 object instance() { return make_address(platform::instance_handle()); }
 
+// Whole seconds. A time beyond the platform's count, which is more than a century, sleeps as long as it can.
+std::uint32_t sleep_length(object seconds) {
+    if (is_integer(seconds) || is_sequence(seconds)) return std::max(get_int(seconds), 0);
+    constexpr auto LONGEST = std::numeric_limits<std::uint32_t>::max();
+    const double whole = number(seconds);
+    if (whole >= LONGEST) return LONGEST;
+    return whole >= 1 ? static_cast<std::uint32_t>(whole) : 0;
+}
+
 object q_sleep(object seconds) {
-    platform::sleep_seconds(std::max(get_int(seconds), 0));
+    platform::sleep_seconds(sleep_length(seconds));
     return 1;
 }
 

@@ -1,9 +1,11 @@
 // The clock, and other programs.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 
 #include "runtime/platform.h"
 
@@ -19,10 +21,16 @@ double clock_seconds() {
     return static_cast<double>(ticks) / static_cast<double>(clk_tck);
 }
 
-// Resizing the terminal interrupts a sleep.
+// Resizing the terminal interrupts a sleep. Where a time has 32 bits, the longest sleeps go in two parts.
 void sleep_seconds(std::uint32_t seconds) {
-    timespec left{static_cast<std::time_t>(seconds), 0};
-    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+    constexpr std::uint32_t LONGEST =
+        std::min<std::uintmax_t>(std::numeric_limits<std::time_t>::max(), UINT32_MAX);
+    while (seconds > 0) {
+        const std::uint32_t part = std::min(seconds, LONGEST);
+        seconds -= part;
+        timespec left{static_cast<std::time_t>(part), 0};
+        while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+        }
     }
 }
 
