@@ -15,6 +15,7 @@ void ql_startup(std::span<const RoutineEntry> routines, std::span<const Namespac
     InitInOut();
     InitQMalloc();
     measure_stack();
+    platform::write_out_before_faults();
     platform::catch_math_errors();
     setran();
     InitFiles();

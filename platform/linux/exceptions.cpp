@@ -1,21 +1,45 @@
 #include <csignal>
+#include <cstdio>
 
 #include "runtime/platform.h"
 
 namespace platform {
+namespace {
 
-void catch_machine_exceptions(void (*handler)(int)) {
-    // The fault may be that the stack is full, so the handler has a stack of its own.
+// The fault may be that the stack is full, so a handler has a stack of its own.
+void use_handler_stack() {
     constexpr std::size_t HANDLER_STACK_BYTES = 1024 * 1024;
     static char handler_stack[HANDLER_STACK_BYTES];
     const stack_t stack = {.ss_sp = handler_stack, .ss_flags = 0, .ss_size = sizeof handler_stack};
     sigaltstack(&stack, nullptr);
+}
 
+constexpr int FAULTS[] = {SIGILL, SIGSEGV, SIGBUS, SIGFPE};
+
+// The handler is gone once it has been called, so that the faulting instruction, run again on the return,
+// ends the process as it would have. A fault that another process sent is sent again.
+void write_out_and_fault(int signal_number, siginfo_t* about, void* /*context*/) {
+    std::fflush(nullptr);
+    if (about->si_code <= 0) std::raise(signal_number);
+}
+
+}  // namespace
+
+void catch_machine_exceptions(void (*handler)(int)) {
+    use_handler_stack();
     struct sigaction action = {};
     action.sa_handler = handler;
     action.sa_flags = SA_ONSTACK | SA_NODEFER;
     sigaction(SIGILL, &action, nullptr);
     sigaction(SIGSEGV, &action, nullptr);
+}
+
+void write_out_before_faults() {
+    use_handler_stack();
+    struct sigaction action = {};
+    action.sa_sigaction = write_out_and_fault;
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESETHAND;
+    for (const int fault : FAULTS) sigaction(fault, &action, nullptr);
 }
 
 void catch_math_errors() {}

@@ -1,4 +1,5 @@
 #include <csignal>
+#include <cstdio>
 
 #include "runtime/platform.h"
 
@@ -13,7 +14,20 @@ void rearm_and_handle(int signal_number) {
     exception_handler(signal_number);
 }
 
+constexpr int FAULTS[] = {SIGILL, SIGSEGV, SIGFPE};
+
+// The faulting instruction runs again on the return, and with the handler gone, ends the process as it would
+// have.
+void write_out_and_fault(int signal_number) {
+    std::signal(signal_number, SIG_DFL);
+    std::fflush(nullptr);
+}
+
 }  // namespace
+
+void write_out_before_faults() {
+    for (const int fault : FAULTS) std::signal(fault, write_out_and_fault);
+}
 
 void catch_machine_exceptions(void (*handler)(int)) {
     exception_handler = handler;

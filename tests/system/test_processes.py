@@ -3,6 +3,7 @@
 import datetime
 import os
 import shutil
+import signal
 import unittest
 from pathlib import Path
 from unittest import mock
@@ -33,6 +34,24 @@ class Everywhere(ProgramTest):
             puts(1, gets(open("unclosed", "r")))
             ? system_exec("{shell}echo four", 2)
             """), "one two\nthree four\n0\n")
+
+    def test_a_fault_ends_the_process_as_it_did_but_after_what_was_written(self):
+        # Under Wine the status is the low byte of the exception's code.
+        faults = {"poke(0, 1)": 0x05 if interpreter.WINDOWS else -signal.SIGSEGV,
+                  "poke(code, {#0F, #0B}) call(code)": 0x1D if interpreter.WINDOWS else -signal.SIGILL}
+        for fault, status in faults.items():
+            with self.subTest(fault=fault):
+                result = interpreter.run_source(f"""
+                    constant code = machine_func(16, 2)
+                    puts(1, "before\\n")
+                    puts(open("notes", "w"), "noted")
+                    {fault}
+                    puts(1, "after\\n")
+                    """, wrapper=["prlimit", "--core=0"])
+                self.assertEqual((result.status, result.output, result.files.get("notes")),
+                                 (status, interpreter.native_lines("before\n"), "noted"))
+                if not interpreter.WINDOWS:
+                    self.assertEqual(result.errors, "")
 
 
 class Linux(ProgramTest):
