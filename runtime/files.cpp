@@ -30,9 +30,15 @@ struct FileEntry {
     std::FILE* stream = nullptr;
     FileMode mode = FILE_CLOSED;
     FileMode ready_for = FILE_CLOSED;  // the mode, but of an update file only the direction last used
+    // An update file whose line ends the system translates counts its reads from where they began, so that a
+    // write goes where they ended.
+    bool counts_reads = false;
+    std::int64_t reads_began = 0;
+    std::int64_t characters_read = 0;
 };
 
 std::array<FileEntry, MAX_USER_FILES> user_file;
+int files_counting_reads = 0;
 
 struct OpenMode {
     std::string_view name;
@@ -57,10 +63,28 @@ int CheckFileNumber(object file) {
     return n;
 }
 
+// Where the next read or write goes while the file is being read. The reads that follow count from there.
+std::int64_t read_position(FileEntry& entry) {
+    if (!entry.counts_reads) return ftello(entry.stream);
+    entry.reads_began = platform::position_after(entry.stream, entry.reads_began, entry.characters_read);
+    entry.characters_read = 0;
+    return entry.reads_began;
+}
+
+// Called where the file has no read data in store, so that its position is exact.
+void begin_reads(FileEntry& entry) {
+    if (!entry.counts_reads) return;
+    entry.reads_began = ftello(entry.stream);
+    entry.characters_read = 0;
+}
+
 // The C library allows no write straight after a read, nor a read straight after a write.
 void turn_around(FileEntry& entry, FileMode direction) {
     if (direction == FILE_READ) {
         std::fflush(entry.stream);
+        begin_reads(entry);
+    } else if (entry.counts_reads) {
+        fseeko(entry.stream, read_position(entry), SEEK_SET);
     } else {
         std::fseek(entry.stream, 0, SEEK_CUR);
     }
@@ -76,8 +100,8 @@ void turn_around(FileEntry& entry, FileMode direction) {
     return entry.stream;
 }
 
-const FileEntry& entry_for(std::string_view routine, object file) {
-    const FileEntry& entry = user_file[CheckFileNumber(file)];
+FileEntry& entry_for(std::string_view routine, object file) {
+    FileEntry& entry = user_file[CheckFileNumber(file)];
     if (entry.mode == FILE_CLOSED) RTFatal("file must be open for " + std::string(routine));
     return entry;
 }
@@ -105,6 +129,11 @@ int next_byte(std::FILE* stream) {
     if (byte != EOF) return byte;
     platform::forget_end_of_file(stream);
     return END_OF_FILE;
+}
+
+void count_read(object file, std::int64_t characters) {
+    FileEntry& entry = user_file[CheckFileNumber(file)];
+    if (entry.counts_reads) entry.characters_read += characters;
 }
 
 template <typename Reader>
@@ -164,7 +193,9 @@ int QOpen(std::string_view name, std::string_view mode) {
     if (names_the_console(name)) show_console();
     std::FILE* stream = long_fopen(name, how->system_mode);
     if (stream == nullptr) return FAILED;
-    user_file[file] = {stream, how->mode, how->mode == FILE_UPDATE ? FILE_READ : how->mode};
+    const bool counts_reads = platform::TRANSLATES_LINE_ENDS && how->name == "u";
+    user_file[file] = {stream, how->mode, how->mode == FILE_UPDATE ? FILE_READ : how->mode, counts_reads};
+    files_counting_reads += counts_reads;
     return file;
 }
 
@@ -172,6 +203,7 @@ void QClose(object file) {
     const int n = CheckFileNumber(file);
     if (!file_is_open(n)) return;
     const FileEntry entry = std::exchange(user_file[n], {});
+    files_counting_reads -= entry.counts_reads;
     if (n < FIRST_USER_FILE) {
         retire_standard_stream(entry);
     } else {
@@ -182,12 +214,19 @@ void QClose(object file) {
 object QGets(object file) {
     std::FILE* stream = which_file(file, FILE_READ);
     if (is_keyboard(stream)) return read_line(read_keyboard);
-    return read_line([stream] { return next_byte(stream); });
+    const object line = read_line([stream] { return next_byte(stream); });
+    if (platform::TRANSLATES_LINE_ENDS && files_counting_reads != 0 && line != END_OF_FILE)
+        count_read(file, length(line));
+    return line;
 }
 
 int QGetc(object file) {
     std::FILE* stream = which_file(file, FILE_READ);
-    return is_keyboard(stream) ? read_keyboard() : next_byte(stream);
+    if (is_keyboard(stream)) return read_keyboard();
+    const int byte = next_byte(stream);
+    if (platform::TRANSLATES_LINE_ENDS && files_counting_reads != 0 && byte != END_OF_FILE)
+        count_read(file, 1);
+    return byte;
 }
 
 void QPuts(object file, object text) {
@@ -219,20 +258,21 @@ void wait_for_one_key() {
 }
 
 object Where(object file) {
-    const FileEntry& entry = entry_for("where()", file);
+    FileEntry& entry = entry_for("where()", file);
     // Windows moves to the end of such a file only when it really writes.
     if (platform::QWINDOWS && entry.mode == FILE_APPEND) std::fflush(entry.stream);
-    const std::int64_t position = ftello(entry.stream);
+    const std::int64_t position = entry.ready_for == FILE_READ ? read_position(entry) : ftello(entry.stream);
     if (position < 0) RTFatal("where() failed on this file");
     return make_atom(position);
 }
 
 object Seek(object file_and_position) {
     const auto arguments = service_arguments(file_and_position, 2, "seek()", "{file, position}");
-    std::FILE* stream = entry_for("seek()", arguments[0]).stream;
+    FileEntry& entry = entry_for("seek()", arguments[0]);
     const std::int32_t position = get_pos_int("seek", arguments[1]);
-    const int status =
-        position == END_OF_FILE ? fseeko(stream, 0, SEEK_END) : fseeko(stream, position, SEEK_SET);
+    const int status = position == END_OF_FILE ? fseeko(entry.stream, 0, SEEK_END)
+                                               : fseeko(entry.stream, position, SEEK_SET);
+    if (status == 0) begin_reads(entry);
     return status == 0 ? 0 : FAILED;
 }
 

@@ -1,6 +1,7 @@
 // The quickest way to move bytes through a stream. There is one thread, so no lock is needed.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string_view>
 
@@ -9,6 +10,12 @@ namespace platform {
 constexpr const char* NULL_DEVICE = "/dev/null";
 
 inline int read_byte(std::FILE* stream) { return getc_unlocked(stream); }
+
+// A text file is read as it is stored, so its position counts the characters read.
+constexpr bool TRANSLATES_LINE_ENDS = false;
+inline std::int64_t position_after(std::FILE* /*stream*/, std::int64_t start, std::int64_t characters) {
+    return start + characters;
+}
 
 // Makes the next read look at the file again, which may have grown.
 inline void forget_end_of_file(std::FILE* stream) { std::clearerr(stream); }

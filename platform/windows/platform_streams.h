@@ -1,6 +1,7 @@
 // The quickest way to move bytes through a stream. There is one thread, so no lock is needed.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string_view>
 
@@ -9,6 +10,12 @@ namespace platform {
 constexpr const char* NULL_DEVICE = "NUL";
 
 inline int read_byte(std::FILE* stream) { return _getc_nolock(stream); }
+
+// A text file's CR-LF is read as one '\n'. While the C runtime holds read data in store, it takes each '\n'
+// there for such a pair, and so misplaces a write after a read of lines that end in a lone LF. The position
+// `characters` past `start` is found in the file itself.
+constexpr bool TRANSLATES_LINE_ENDS = true;
+std::int64_t position_after(std::FILE* stream, std::int64_t start, std::int64_t characters);
 
 // Makes the next read look at the file again, which may have grown. The C runtime also marks the end in the
 // file's descriptor, which only a seek forgets.
