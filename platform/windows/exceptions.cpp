@@ -14,7 +14,9 @@ void rearm_and_handle(int signal_number) {
     exception_handler(signal_number);
 }
 
-constexpr int FAULTS[] = {SIGILL, SIGSEGV, SIGFPE};
+// Not a floating-point exception: the C runtime resets the processor's exception masks before the handler, so
+// that the instruction would not fault again.
+constexpr int FAULTS[] = {SIGILL, SIGSEGV};
 
 // The faulting instruction runs again on the return, and with the handler gone, ends the process as it would
 // have.
