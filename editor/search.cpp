@@ -1,10 +1,12 @@
 #include "editor/search.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "editor/buffer.h"
 #include "editor/display.h"
 #include "editor/editing.h"
+#include "editor/keys.h"
 #include "editor/motion.h"
 #include "editor/prompt.h"
 
@@ -40,31 +42,61 @@ void ask_for_replacement() {
     update_history(replace_history, replace_string);
 }
 
-// The cursor ends on the last character put in, so that the next search starts behind it. An answer ended
-// by Ctrl-C ends in a newline, and the line keeps its one newline: a match that ends the line gets one back
-// if the replacement has none, and a replacement inside the line puts none in.
+// Where the cursor stood after text was replaced by nothing. It then stands on what followed the match, which
+// the next search must not pass over, as long as the text and the cursor stay as they were.
+struct Place {
+    std::weak_ptr<const Buffer> buffer;
+    int version = 0;
+    int line = 0;
+    int column = 0;
+};
+
+Place after_empty_replacement;
+
+Place cursor_place() {
+    const Window& w = window();
+    return {w.buffer, w.buffer->version, w.b_line, w.b_col};
+}
+
+bool cursor_follows_empty_replacement() {
+    const Window& w = window();
+    const Place& then = after_empty_replacement;
+    return then.buffer.lock() == w.buffer && then.version == w.buffer->version && then.line == w.b_line &&
+           then.column == w.b_col;
+}
+
+// A recalled or typed replacement may hold line ends, among them the Enter key's code that ends an answer cut
+// short with Ctrl-C; none of them may come into a line. The line keeps its one line end, which a match that
+// ends the line takes with it.
+std::string text_for_line(std::string_view replacement) {
+    std::string text;
+    for (const char c : replacement) {
+        if (c != '\n' && c != static_cast<char>(CR)) text += c;
+    }
+    if (find_string.ends_with('\n')) text += '\n';
+    return text;
+}
+
+// The cursor ends on the last character put in, so that the next search starts behind it.
 void replace() {
     const Window& w = window();
     set_modified();
-    std::string text = replace_string;
-    if (find_string.ends_with('\n') != text.ends_with('\n')) {
-        if (text.ends_with('\n')) {
-            text.pop_back();
-        } else {
-            text += '\n';
-        }
-    }
+    const std::string text = text_for_line(replace_string);
     w.cursor_line().replace(w.b_col - 1, find_string.size(), text);
     move_right(width_of(text) - 1);
     DisplayLine(w.b_line, w.s_line, false);
+    if (text.empty()) after_empty_replacement = cursor_place();
 }
 
 bool find_in_rest_of_line() {
-    const std::string_view line = window().cursor_line();
-    const auto rest = std::min(static_cast<std::size_t>(window().b_col), line.size());
-    const int distance = case_match(find_string, line.substr(rest), match_case);
-    move_right(distance);
-    return distance != 0;
+    const Window& w = window();
+    const std::string_view line = w.cursor_line();
+    const int first = cursor_follows_empty_replacement() ? w.b_col : w.b_col + 1;
+    const auto passed = std::min(static_cast<std::size_t>(first - 1), line.size());
+    const int found = case_match(find_string, line.substr(passed), match_case);
+    if (found == 0) return false;
+    move_right(static_cast<int>(passed) + found - w.b_col);
+    return true;
 }
 
 bool find_in_later_lines() {

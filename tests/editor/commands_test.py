@@ -93,6 +93,12 @@ class Searching(EditorTest):
         editor.wait_for_line(1, '"a" not found  (any case)')
         self.assertEqual(editor.save_and_leave("a.txt"), "\naaaaaa\nbaa\n")
 
+    def test_an_empty_replacement_takes_every_match_once(self):
+        editor = self.edit("a.txt", "start\naaaa\nbaab\na\n")
+        editor.menu("ra\n\n\n" + "\n" * 8)
+        editor.wait_for_line(1, '"a" not found  (any case)')
+        self.assertEqual(editor.save_and_leave("a.txt"), "strt\n\nbb\n\n")
+
 
     def test_a_replacement_leaves_each_line_one_line_end(self):
         # Ctrl-C ends an answer with a line end: the line keeps its own whether the match or the
@@ -108,6 +114,17 @@ class Searching(EditorTest):
         editor.type("\n\n")
         editor.wait_for('"yy" not found')
         self.assertEqual(editor.save_and_leave("a.txt"), "xq\nab zz\n")
+
+    def test_a_recalled_replacement_puts_no_line_end_into_a_line(self):
+        editor = self.edit("a.txt", "aaa\nxaxa\nx\n")
+        editor.menu("rx\n\nQ")
+        editor.press("C-c")
+        editor.menu("r\n")
+        editor.wait_for("replace with: Q")
+        editor.press("End")
+        editor.type("Z\n\n")
+        editor.wait_for_text(["aaa", "QaQZa", "QZ"])
+        self.assertEqual(editor.save_and_leave("a.txt"), "aaa\nQaQZa\nQZ\n")
 
 
 class Saving(EditorTest):
