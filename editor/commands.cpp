@@ -106,7 +106,11 @@ void show_help(std::string_view (*which_document)()) {
         return;
     }
     const std::string_view document = which_document();
-    if (document.empty() || !clone_window()) return;
+    if (document.empty()) return;
+    if (!clone_window()) {
+        set_top_line("no room for another window - close one to see the help text");
+        return;
+    }
     ed(stored_name(join(qldir, platform::SLASH, "doc", platform::SLASH, document)));
 }
 

@@ -40,12 +40,18 @@ class Windows(EditorTest):
         self.assertEqual(editor.save_and_leave("a.txt"), "stays\n")
         self.assertEqual(editor.file("b.txt"), "moved\nother\n")
 
-    def test_help_with_ten_windows_touches_nothing(self):
+    def test_help_with_ten_windows_says_why_it_touches_nothing(self):
         editor = self.edit("a.txt", "", {"doc/ed.doc": "help\n"}, environment={"QLDIR": "."})
         editor.type("\x1bc" * 10 + "\x1bnb.txt\n")
         editor.wait_for_title("F10: b.txt <new file>", line=22)
-        editor.type("precious\x1bhe\x1b\n")
-        editor.wait_for_text(["b.txt line 1 of 1, column 9 of 8, modified", "precious"], first=22)
+        editor.type("precious")
+        for keys in "\x1bhe", "\x1b[23~y":  # from the menu, and offered after a key that does nothing
+            with self.subTest(keys):
+                editor.type(keys)
+                editor.wait_for_text(["no room for another window - close one to see the help text", "precious"],
+                                     first=22)
+                editor.type("\x1b\n")
+                editor.wait_for_line(22, "b.txt line 1 of 1, column 9 of 8, modified")
         self.assertFalse((editor.directory / "b.txt").exists())
 
     def test_every_window_has_a_line_of_text(self):
