@@ -135,6 +135,7 @@ void edit_file() {
 
 void take_screen() {
     runtime::keep_screen_apart();
+    runtime::mark_foreign_bytes();
     runtime::disarm_interrupt_keys();
     measure_screen();
     if (screen_length != PREFERRED_LINES) stdlib::text_rows(PREFERRED_LINES);

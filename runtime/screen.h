@@ -22,6 +22,11 @@ void InitInOut();
 // ends. To be called before the screen starts.
 void keep_screen_apart();
 
+// The editor shows each byte of its text in a cell of its own. A terminal that reads UTF-8 takes a byte from
+// 128 up as part of a character instead: alone it is drawn as nothing, and with its neighbours in fewer cells
+// than there are bytes. From now on such a terminal is sent a mark of one cell in its place.
+void mark_foreign_bytes();
+
 void show_console();
 void EndGraphics();
 

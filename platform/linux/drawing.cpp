@@ -1,6 +1,10 @@
 // Drawing on the curses screen, which counts from 0. Curses wraps by itself: a character in the last column
 // takes the cursor to the next line, except in the bottom right corner, where it stays.
 #include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cstdlib>
+#include <string>
 
 #include "curses_screen.h"
 #include "runtime/allocator.h"
@@ -15,6 +19,7 @@ constexpr int BRIGHT = 8;
 
 int current_fg_color = COLOR_WHITE;
 int current_bg_color = COLOR_BLACK;
+bool foreign_bytes_marked = false;
 
 short color_pair(int foreground, int background) {
     return static_cast<short>(foreground * BASIC_COLORS + background);
@@ -27,6 +32,27 @@ void next_line(ScreenPlace cursor) { runtime::line_feed(cursor.line, std::min(LI
 
 bool is_on_screen(ScreenPlace place) {
     return place.line >= 1 && place.line <= LINES && place.column >= 1 && place.column <= COLS;
+}
+
+// The first of the settings that choose the character set, taken as the C library takes them.
+bool terminal_reads_utf8() {
+    for (const char* setting : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* value = std::getenv(setting);
+        if (value == nullptr || *value == '\0') continue;
+        std::string name;
+        for (const char* c = value; *c != '\0'; ++c) {
+            if (*c != '-') name += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+        }
+        return name.find("utf8") != std::string::npos;
+    }
+    return false;
+}
+
+// The mark is the diamond of the terminal's line-drawing characters, which curses sends in plain ASCII.
+chtype cell_of(char c) {
+    static const bool terminal_joins_bytes = terminal_reads_utf8();
+    const auto byte = static_cast<unsigned char>(c);
+    return byte > SCHAR_MAX && foreign_bytes_marked && terminal_joins_bytes ? ACS_DIAMOND : byte;
 }
 
 }  // namespace
@@ -59,7 +85,7 @@ void write_line(std::string_view text) {
     for (const char c : text) {
         // Curses spells a control character in two cells, so a run can be longer than it was counted.
         if (corner_filled && runtime::wrap_around) wrap_line();
-        corner_filled = waddch(stdscr, static_cast<unsigned char>(c)) == ERR;
+        corner_filled = waddch(stdscr, cell_of(c)) == ERR;
     }
 }
 
@@ -135,6 +161,8 @@ void write_cells(ScreenPlace place, std::span<const ScreenCell> cells) {
 }  // namespace platform
 
 namespace runtime {
+
+void mark_foreign_bytes() { platform::foreign_bytes_marked = true; }
 
 object Cursor(object /*style*/) { return 1; }
 

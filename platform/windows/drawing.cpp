@@ -169,6 +169,9 @@ void write_cells(ScreenPlace place, std::span<const ScreenCell> cells) {
 
 namespace runtime {
 
+// A cell of the console holds one byte, which it draws by its code page.
+void mark_foreign_bytes() {}
+
 object Cursor(object style) {
     const auto shape = static_cast<WORD>(get_int(style));
     const CONSOLE_CURSOR_INFO cursor{platform::percent_of_cell(shape), shape != platform::NO_CURSOR};

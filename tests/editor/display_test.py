@@ -64,5 +64,27 @@ class Display(EditorTest):
         editor.wait_for("after")
         self.assertTrue(editor.line(2).startswith("before"))
 
+    def test_each_byte_takes_one_cell_and_is_kept_as_it_came(self):
+        # A terminal that reads UTF-8 draws a byte from 128 up only as part of a character, and no terminal
+        # draws a control character in one cell: each is a mark there. Elsewhere only control characters are.
+        line = "b\xe9t\xe9 \x01x\x7f\x85\xfey"
+        typed = "é".encode()
+        for settings, marked in [({"LANG": "C.UTF-8"}, True), ({"LC_CTYPE": "en_US.utf8", "LANG": "C"}, True),
+                                 ({"LC_ALL": "C", "LANG": "C.UTF-8"}, False)]:
+            with self.subTest(settings):
+                editor = self.edit("a.txt", f"line 1\n{line}\n",
+                                   environment={"LC_ALL": None, "LC_CTYPE": None, **settings})
+                editor.wait_for("line 1")
+                editor.type(typed)
+                editor.press("Down", "End")
+                editor.wait_for_cursor(3, len(line) + 1)
+                drawn = [editor.drawn_line(2), editor.drawn_line(3)]
+                if marked:
+                    self.assertEqual(drawn, ["◆◆line 1", "b◆t◆ ◆x◆◆◆y"])
+                else:
+                    self.assertNotIn("◆", "".join(drawn))
+                self.assertEqual(editor.save_and_leave("a.txt", "y"),
+                                 typed.decode("latin-1") + "line 1\n" + line.replace("\x01", "\xfe") + "\n")
+
 
 unittest.main()

@@ -1,5 +1,6 @@
 """What the editor's tests share: an editor on some files, in a terminal of its own."""
 
+import re
 import unittest
 
 import interpreter
@@ -30,6 +31,11 @@ class Editor(Terminal):
 
     def file(self, name):
         return (self.directory / name).read_bytes().decode(interpreter.ENCODING)
+
+    def drawn_line(self, number):
+        """The line as the terminal draws it, with the diamond of its line-drawing characters as "◆"."""
+        captured = re.sub(r"\x1b\[[\d;:]*m", "", self._tmux("capture-pane", "-p", "-e", "-N").split("\n")[number - 1])
+        return re.sub("\x0e([^\x0f]*)\x0f?", lambda drawing: drawing[1].replace("`", "◆"), captured).rstrip(" ")
 
     def save_and_leave(self, name, answers=""):
         """Returns what the file then holds."""
