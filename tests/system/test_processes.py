@@ -36,8 +36,9 @@ class Everywhere(ProgramTest):
             """), "one two\nthree four\n0\n")
 
     def test_a_fault_ends_the_process_as_it_did_but_after_what_was_written(self):
-        # Under Wine the status is the low byte of the exception's code.
-        faults = {"poke(0, 1)": 0x05 if interpreter.WINDOWS else -signal.SIGSEGV,
+        # Under Wine the status is the low byte of the exception's code. The address is not 0, which the
+        # checked build's sanitizer reports before the processor can.
+        faults = {"poke(16, 1)": 0x05 if interpreter.WINDOWS else -signal.SIGSEGV,
                   "poke(code, {#0F, #0B}) call(code)": 0x1D if interpreter.WINDOWS else -signal.SIGILL}
         for fault, status in faults.items():
             with self.subTest(fault=fault):
