@@ -1,12 +1,9 @@
-// A numeral's value is built digit by digit in doubles. That is not always the double nearest to it, but
-// programs compare with these very values, so the arithmetic stays as it is.
 #include "frontend/numbers.h"
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
+#include <cstdint>
 #include <string_view>
 
+#include "frontend/decimal.h"
 #include "frontend/error.h"
 #include "frontend/literals.h"
 #include "frontend/source.h"
@@ -17,8 +14,8 @@ namespace {
 
 constexpr int DECIMAL = 10;
 constexpr int HEXADECIMAL = 16;
-constexpr int LARGEST_POWER = std::numeric_limits<double>::max_exponent10;
-constexpr int EXPONENT_LIMIT = 1000;  // far enough past every double that further digits change nothing
+constexpr std::size_t SHORT_INTEGER_DIGITS = 9;  // never more than the largest integer
+constexpr int EXPONENT_LIMIT = 1000;             // an exponent stops taking digits once it has passed this
 
 struct Numeral {
     std::string_view whole;
@@ -67,27 +64,16 @@ Numeral read_numeral() {
     return numeral;
 }
 
-// By the pow behind power(), so that 1e23 equals power(10, 23) even where that is a bit off.
-double scale(double mantissa, std::string_view exponent_digits, bool negative) {
-    int exponent = 0;
-    for (const char digit : exponent_digits) {
+std::int64_t exponent_of(const Numeral& numeral) {
+    std::int64_t exponent = 0;
+    for (const char digit : numeral.exponent) {
         if (exponent <= EXPONENT_LIMIT) exponent = exponent * DECIMAL + (digit - '0');
     }
-    if (negative) exponent = -exponent;
-    mantissa *= std::pow(DECIMAL, std::min(exponent, LARGEST_POWER));
-    for (; exponent > LARGEST_POWER; --exponent) mantissa *= DECIMAL;
-    return mantissa;
+    return numeral.negative_exponent ? -exponent : exponent;
 }
 
 double my_sscanf(const Numeral& numeral) {
-    double mantissa = 0;
-    for (const char digit : numeral.whole) mantissa = mantissa * DECIMAL + (digit - '0');
-    double divisor = DECIMAL;
-    for (const char digit : numeral.fraction) {
-        mantissa += (digit - '0') / divisor;
-        divisor *= DECIMAL;
-    }
-    return numeral.exponent.empty() ? mantissa : scale(mantissa, numeral.exponent, numeral.negative_exponent);
+    return nearest_double(numeral.whole, numeral.fraction, exponent_of(numeral));
 }
 
 symtab_index whole_number(double value) {
@@ -100,8 +86,14 @@ constexpr bool is_hex_digit(char c) { return is_digit(c) || (c >= 'A' && c <= 'F
 
 symtab_index scan_decimal() {
     const Numeral numeral = read_numeral();
+    const bool integer_formed = numeral.fraction.empty() && numeral.exponent.empty();
+    if (integer_formed && numeral.whole.size() <= SHORT_INTEGER_DIGITS) {
+        int value = 0;
+        for (const char digit : numeral.whole) value = value * DECIMAL + (digit - '0');
+        return NewIntSym(value);
+    }
     const double value = my_sscanf(numeral);
-    return numeral.fraction.empty() && numeral.exponent.empty() ? whole_number(value) : NewDoubleSym(value);
+    return integer_formed ? whole_number(value) : NewDoubleSym(value);
 }
 
 symtab_index scan_hexadecimal() {

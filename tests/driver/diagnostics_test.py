@@ -168,10 +168,6 @@ class Numerals(Case):
     def test_extreme_exponents_are_no_error(self):
         self.assert_prints(run_source("? {1e400 > 1e308, 1e-400, 1e-99999, 1e-320 > 0}"), "{1,0,0,1}\n")
 
-    def test_an_exponent_scales_as_power_does(self):
-        source = "".join(f"if 1e{n} != power(10, {n}) then ? {n} end if\n" for n in range(-323, 309))
-        self.assert_prints(run_source(source), "")
-
 
 class Warnings(Case):
     def warnings(self, source):

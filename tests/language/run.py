@@ -13,11 +13,12 @@ import depth
 import errors
 import leaks
 import line_trace
+import numerals
 import programs
 import random_programs
 import wrong_kinds
 
-MODULES = (leaks, random_programs, programs, line_trace, errors, wrong_kinds, depth)
+MODULES = (leaks, random_programs, programs, line_trace, errors, wrong_kinds, depth, numerals)
 
 
 class Started(unittest.TestCase):
