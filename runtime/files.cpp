@@ -124,6 +124,13 @@ void retire_standard_stream(const FileEntry& entry) {
 
 bool is_keyboard(std::FILE* stream) { return stream == stdin && input_is_keyboard(); }
 
+// Standard input that is a terminal read as a stream, where there is no screen to type on: what the
+// program asks must be seen before the answer is typed.
+void before_reading(std::FILE* stream) {
+    static const bool from_terminal = isatty(fileno(stdin));
+    if (stream == stdin && from_terminal) std::fflush(stdout);
+}
+
 int next_byte(std::FILE* stream) {
     const int byte = platform::read_byte(stream);
     if (byte != EOF) return byte;
@@ -214,6 +221,7 @@ void QClose(object file) {
 object QGets(object file) {
     std::FILE* stream = which_file(file, FILE_READ);
     if (is_keyboard(stream)) return read_line(read_keyboard);
+    before_reading(stream);
     const object line = read_line([stream] { return next_byte(stream); });
     if (platform::TRANSLATES_LINE_ENDS && files_counting_reads != 0 && line != END_OF_FILE)
         count_read(file, length(line));
@@ -223,6 +231,7 @@ object QGets(object file) {
 int QGetc(object file) {
     std::FILE* stream = which_file(file, FILE_READ);
     if (is_keyboard(stream)) return read_keyboard();
+    before_reading(stream);
     const int byte = next_byte(stream);
     if (platform::TRANSLATES_LINE_ENDS && files_counting_reads != 0 && byte != END_OF_FILE)
         count_read(file, 1);

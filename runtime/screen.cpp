@@ -77,6 +77,15 @@ void NewConfig() {
     screen_col = have_console ? platform::cursor_place().column : 1;
 }
 
+void take_terminal_size() {
+    if (!have_console) return;
+    const platform::ScreenConfig now = platform::terminal_config();
+    config.rows = now.rows;
+    config.columns = now.columns;
+    line_max = config.rows;
+    col_max = config.columns;
+}
+
 void keep_screen_apart() { screen_apart = true; }
 
 void show_console() {
@@ -153,6 +162,7 @@ object SetBColor(object color) {
 
 object Video_config() {
     show_console();
+    take_terminal_size();
     return make_sequence({config.color_monitor, TEXT_MODE, config.rows, config.columns, NO_PIXELS, NO_PIXELS,
                           config.colors, DISPLAY_PAGES});
 }

@@ -37,8 +37,13 @@ void screen_output(std::FILE* stream, std::string_view text);
 void ClearScreen();
 void Position(object line, object column);
 
-// One key without echo. NO_KEY when none is ready or, while waiting, when the input has ended.
+// One key without echo. NO_KEY when none is ready or, while waiting, when the input has ended. What the
+// program wrote to standard output is written out first. A change of the terminal's size is no key.
 int get_key(bool wait);
+
+// Waits for a key as get_key does, and starts the screen. Where the terminal tells of a change of its size,
+// that ends the wait too, with the key code 410.
+int await_key_or_resize();
 
 // From now on Ctrl-C, Ctrl-\ and Ctrl-Z are keys like any other, and no key ends or stops the process. Shell
 // commands can still be interrupted and stopped.

@@ -77,6 +77,10 @@ extern bool wrap_around;   // text that reaches the right edge goes on below, an
 extern bool screen_apart;  // see keep_screen_apart
 
 void NewConfig();
+
+// Takes the terminal's size again, after it has changed while the screen was started.
+void take_terminal_size();
+
 void SetPosition(platform::ScreenPlace place);
 
 // Goes to the left edge of the next line, or scrolls when the cursor's is the last.

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "runtime/terminal.h"
+
 #define NCURSES_NOMACROS
 #include <curses.h>
 
@@ -20,13 +22,30 @@ void start_colors();
 // apart. Called as soon as newterm has made the screen on the output stream, before curses writes anything.
 void take_screen_switches(std::FILE* output);
 
+// Does that, and keeps the cursor where it is on the terminal. Curses counts on it being in the top left
+// corner, where home_cursor takes it back before curses first draws.
+void start_in_place(std::FILE* output);
+void home_cursor(int terminal);
+
 // Keep curses from switching screens for a while, and then let it again: both ways, or only back.
 void hold_screen_switches();
 void release_screen_switches();
 void release_switch_back();
 
+// At the end of the run, gives back the terminal of a screen that curses has not drawn on, as it is.
+void leave_undrawn_screen(int terminal);
+
 // The descriptor from which curses reads keys.
 int keyboard_descriptor();
+
+// Whether curses has a terminal to draw on and to set the modes of.
+bool curses_has_terminal();
+
+// Called before curses draws: the terminal is cleared the first time.
+void claim_screen();
+
+// The terminal's size now, in lines and columns. Curses is told of a change that it has not seen yet.
+ScreenPlace terminal_size();
 
 // The next key from curses, undecoded and past the keys that were given back, or NO_KEY when none is ready.
 int ready_key();

@@ -71,10 +71,14 @@ void start_colors() {
 
 // Bold makes a second, bright set of colours.
 ScreenConfig terminal_config() {
-    return {.rows = LINES, .columns = COLS, .colors = 2 * COLORS, .color_monitor = has_colors()};
+    const ScreenPlace size = terminal_size();
+    return {.rows = size.line, .columns = size.column, .colors = 2 * COLORS, .color_monitor = has_colors()};
 }
 
-void update_screen() { wrefresh(stdscr); }
+void update_screen() {
+    claim_screen();
+    wrefresh(stdscr);
+}
 
 ScreenPlace cursor_place() { return {getcury(stdscr) + 1, getcurx(stdscr) + 1}; }
 

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <iterator>
 #include <vector>
 
@@ -49,11 +50,18 @@ int awaited_key() {
     }
 }
 
-int mgetch(bool wait) {
+// A change of the terminal's size comes as a key, but is none: curses has taken the new size, and so does
+// the library. Unless it is asked for, the wait goes on.
+int mgetch(bool wait, bool until_resized = false) {
     if (!key_buff.empty()) return take_first(key_buff);
     for (;;) {
         const int key = wait ? awaited_key() : ready_key();
         if (key == ESCAPE_KEY) return EscapeKey();
+        if (key == KEY_RESIZE) {
+            runtime::take_terminal_size();
+            if (until_resized) return KEY_RESIZE;
+            continue;
+        }
         if (key != KEY_MOUSE) return key;
         receive_terminal_mouse_event();
         if (!wait) return NO_KEY;
@@ -62,13 +70,15 @@ int mgetch(bool wait) {
 
 void disarm(termios& modes) { modes.c_cc[VINTR] = modes.c_cc[VQUIT] = modes.c_cc[VSUSP] = _POSIX_VDISABLE; }
 
-// Waits for a key without curses, which would cover what a shell command has just shown.
-int plain_key() {
+// Reads a key without curses: after a shell command, which curses would cover, and where curses has no
+// terminal (a dumb one).
+int plain_key(bool wait) {
     termios usual{};
-    if (tcgetattr(STDIN_FILENO, &usual) != 0) return std::getchar();
+    if (tcgetattr(STDIN_FILENO, &usual) != 0) return wait ? std::getchar() : NO_KEY;
     termios single_keys = usual;
     single_keys.c_lflag &= ~(ICANON | ECHO);
-    single_keys.c_cc[VMIN] = 1;
+    single_keys.c_cc[VMIN] = wait ? 1 : 0;
+    single_keys.c_cc[VTIME] = 0;
     if (interrupt_keys_disarmed) disarm(single_keys);
     tcsetattr(STDIN_FILENO, TCSANOW, &single_keys);
     unsigned char byte = 0;
@@ -76,6 +86,25 @@ int plain_key() {
     // The rest of a function key's sequence must not come back as text.
     tcsetattr(STDIN_FILENO, key == ESCAPE_KEY ? TCSAFLUSH : TCSANOW, &usual);
     return key;
+}
+
+// A line as the terminal itself edits and echoes it, for a program whose screen has not started and whose
+// output does not go to it: starting the screen would clear what the terminal shows.
+void read_plain_line() {
+    termios usual{};
+    const bool has_modes = tcgetattr(STDIN_FILENO, &usual) == 0;
+    if (has_modes) {
+        termios lines = usual;
+        lines.c_lflag |= ICANON | ECHO;
+        tcsetattr(STDIN_FILENO, TCSANOW, &lines);
+    }
+    char bytes[MAX_CANON];
+    ssize_t count = 0;
+    do {
+        count = read(STDIN_FILENO, bytes, sizeof bytes);
+    } while (count < 0 && errno == EINTR);
+    if (has_modes) tcsetattr(STDIN_FILENO, TCSANOW, &usual);
+    for (ssize_t i = 0; i < count; ++i) typed_line.push_back(static_cast<unsigned char>(bytes[i]));
 }
 
 struct TypedCharacter {
@@ -176,9 +205,18 @@ namespace runtime {
 
 int get_key(bool wait) {
     using namespace platform;
+    std::fflush(stdout);  // a question must be seen before its answer
     if (!typed_line.empty()) return take_first(typed_line);
-    if (curses_is_active()) return mgetch(wait);
-    return wait ? plain_key() : NO_KEY;
+    if (curses_is_active()) return curses_has_terminal() ? mgetch(wait) : plain_key(wait);
+    return wait ? plain_key(true) : NO_KEY;
+}
+
+int await_key_or_resize() {
+    using namespace platform;
+    show_console();
+    std::fflush(stdout);
+    if (!typed_line.empty()) return take_first(typed_line);
+    return curses_has_terminal() ? mgetch(true, true) : plain_key(true);
 }
 
 // Curses puts the terminal's own modes back whenever it lets go of it.
@@ -195,8 +233,15 @@ void disarm_interrupt_keys() {
 
 int read_keyboard() {
     using namespace platform;
-    show_console();
-    if (typed_line.empty()) read_typed_line();
+    std::fflush(stdout);
+    if (typed_line.empty()) {
+        if (curses_is_active() || goes_to_screen(stdout)) {
+            show_console();
+            read_typed_line();
+        } else {
+            read_plain_line();
+        }
+    }
     return typed_line.empty() ? NO_KEY : take_first(typed_line);
 }
 

@@ -135,6 +135,17 @@ void take_screen_switches(std::FILE* output) {
     held_enter = held_leave = nullptr;
 }
 
+// As it starts, curses resets the scrolling region, which takes the cursor to the top left corner. The
+// terminal puts it back where it was, if it can, until curses draws.
+void start_in_place(std::FILE* output) {
+    const std::string back = expanded(restore_cursor);
+    const bool returns = !back.empty() && is_present(save_cursor);
+    if (returns) write_all(fileno(output), expanded(save_cursor));
+    take_screen_switches(output);
+    doupdate();
+    if (returns) write_all(fileno(output), back);
+}
+
 void hold_screen_switches() {
     held_enter = std::exchange(enter_ca_mode, nullptr);
     held_leave = std::exchange(exit_ca_mode, nullptr);
@@ -146,5 +157,18 @@ void release_screen_switches() {
 }
 
 void release_switch_back() { exit_ca_mode = held_leave; }
+
+void home_cursor(int terminal) {
+    const std::string home =
+        is_present(cursor_home) ? expanded(cursor_home) : expanded(tgoto(cursor_address, 0, 0));
+    if (terminal >= 0) write_all(terminal, home);
+}
+
+// Curses would take the cursor to the bottom line as it ends, where its screen would have it, and blank that
+// line. So only the keypad's mode and the terminal's own modes are put back.
+void leave_undrawn_screen(int terminal) {
+    if (terminal >= 0) write_all(terminal, expanded(keypad_local));
+    reset_shell_mode();
+}
 
 }  // namespace platform

@@ -3,9 +3,15 @@
 
 #include <fcntl.h>
 #include <strings.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <string_view>
+#include <utility>
 
 #include "curses_screen.h"
 #include "platform_streams.h"
@@ -27,6 +33,10 @@ bool in_from_keyb = false;
 bool out_to_screen = false;
 bool err_to_screen = false;
 std::FILE* curses_input = nullptr;
+
+// Curses clears the terminal, and moves its cursor, only once it first draws, so that a screen started only
+// to read keys leaves what other processes have written there.
+bool screen_drawn = false;
 
 // A stream on a copy of the descriptor, or on nothing when there is no such descriptor.
 std::FILE* private_stream(int descriptor, const char* mode) {
@@ -60,7 +70,9 @@ void open_curses() {
     curses_input = private_stream(STDIN_FILENO, "r");
     if (output != nullptr && curses_input != nullptr) {
         if (newterm(nullptr, output, curses_input) || newterm(FALLBACK_TERMINAL, output, curses_input)) {
-            take_screen_switches(output);
+            for (WINDOW* window : {curscr, newscr, stdscr}) clearok(window, false);
+            leaveok(stdscr, true);
+            start_in_place(output);
             return;
         }
     }
@@ -68,11 +80,48 @@ void open_curses() {
     runtime::RTFatal("can't start the screen -- check the TERM environment variable");
 }
 
-// Whether the screen is likely to vanish with the program, so that the user needs time to read it.
+// Whether the screen is likely to vanish with the program, so that the user needs time to read it. The
+// terminal may have been resized since the program last asked for its size.
 bool needs_exit_prompt() {
-    const bool classic_size = runtime::col_max == CLASSIC_COLUMNS && runtime::line_max >= CLASSIC_MIN_ROWS &&
-                              runtime::line_max <= CLASSIC_MAX_ROWS;
+    const ScreenConfig size = terminal_config();
+    const bool classic_size =
+        size.columns == CLASSIC_COLUMNS && size.rows >= CLASSIC_MIN_ROWS && size.rows <= CLASSIC_MAX_ROWS;
     return !classic_size || terminal_is("xterm");
+}
+
+void write_all(int descriptor, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t count = write(descriptor, text.data(), text.size());
+        if (count > 0) {
+            text.remove_prefix(static_cast<std::size_t>(count));
+        } else if (count == 0 || errno != EINTR) {
+            return;
+        }
+    }
+}
+
+// What goes into a pipe usually comes out on the terminal, through the program at its other end.
+bool is_pipe(std::FILE* stream) {
+    struct stat status {};
+    return fstat(fileno(stream), &status) == 0 && (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode));
+}
+
+// Shows the exit prompt where the key is awaited. Standard error gets it as ever; when that is a file, the
+// terminal shows it too. On a screen that curses has not drawn yet, it follows what is there.
+void show_exit_prompt() {
+    const bool on_screen = goes_to_screen(stderr);
+    if (!on_screen) runtime::screen_output(stderr, runtime::EXIT_PROMPT);
+    if (!on_screen && is_pipe(stderr)) return;
+    if (on_screen && screen_drawn) {
+        runtime::screen_output(stderr, runtime::EXIT_PROMPT);
+        return;
+    }
+    std::fflush(stderr);
+    if (screen_drawn) {
+        runtime::screen_output(nullptr, runtime::EXIT_PROMPT);
+    } else if (const int descriptor = terminal_descriptor(); descriptor >= 0) {
+        write_all(descriptor, runtime::EXIT_PROMPT);
+    }
 }
 
 bool bottom_line_holds_text() {
@@ -92,6 +141,19 @@ void make_room_for_the_shell() {
     scrollok(stdscr, scrolls);
 }
 
+// Curses turns off the terminal's translation of a line end into a return and a line feed, but another
+// process may be writing lines to the same terminal, through a pipe that the program's output goes into.
+// In its newline mode curses never moves the cursor with a bare line feed, so it does not need that off.
+void keep_line_ends() {
+    termios modes{};
+    const int descriptor = terminal_descriptor();
+    if (descriptor < 0 || tcgetattr(descriptor, &modes) != 0) return;
+    if ((modes.c_oflag & (OPOST | ONLCR)) == (OPOST | ONLCR)) return;
+    modes.c_oflag |= OPOST | ONLCR;
+    tcsetattr(descriptor, TCSADRAIN, &modes);
+    def_prog_mode();
+}
+
 }  // namespace
 
 void start_terminal() {
@@ -108,11 +170,31 @@ void start_terminal() {
     intrflush(stdscr, false);
     keypad(stdscr, true);
     nodelay(stdscr, true);
+    keep_line_ends();
 }
 
 bool curses_is_active() { return runtime::have_console && !isendwin(); }
 
 int keyboard_descriptor() { return fileno(curses_input); }
+
+bool curses_has_terminal() { return terminal_descriptor() >= 0; }
+
+void claim_screen() {
+    if (std::exchange(screen_drawn, true)) return;
+    clearok(curscr, true);
+    leaveok(stdscr, false);
+    home_cursor(terminal_descriptor());
+}
+
+ScreenPlace terminal_size() {
+    winsize size{};
+    const int descriptor = terminal_descriptor();
+    if (descriptor >= 0 && ioctl(descriptor, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0 &&
+        (size.ws_row != LINES || size.ws_col != COLS)) {
+        resizeterm(size.ws_row, size.ws_col);
+    }
+    return {LINES, COLS};
+}
 
 bool goes_to_screen(std::FILE* standard_stream) {
     if (standard_stream == stdout) return out_to_screen;
@@ -151,7 +233,7 @@ void suspend_screen() {
 
 void resume_screen() {
     if (!have_console) return;
-    redrawwin(stdscr);
+    if (platform::screen_drawn) redrawwin(stdscr);
     wrefresh(stdscr);
     if (screen_apart) platform::release_screen_switches();
 }
@@ -159,11 +241,15 @@ void resume_screen() {
 void close_screen(int /*status*/) {
     platform::close_mouse();
     if (have_console && platform::needs_exit_prompt()) {
-        screen_output(stderr, EXIT_PROMPT);
+        platform::show_exit_prompt();
         get_key(true);
     }
     platform::make_room_for_the_shell();
-    EndGraphics();
+    if (platform::screen_drawn || !platform::curses_is_active()) {
+        EndGraphics();
+    } else {
+        platform::leave_undrawn_screen(platform::terminal_descriptor());
+    }
 }
 
 object free_console() {

@@ -1,6 +1,7 @@
 // Keys and typed lines. Keys come straight from the console's input records, because the C runtimes disagree
 // on the codes of the extended keys. A key without a character is 256 plus its classic PC scan code.
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "console.h"
@@ -106,6 +107,7 @@ namespace runtime {
 
 int get_key(bool wait) {
     show_console();
+    std::fflush(stdout);  // a question must be seen before its answer
     while (wait || platform::record_is_waiting()) {
         INPUT_RECORD record;
         DWORD count = 0;
@@ -115,9 +117,13 @@ int get_key(bool wait) {
     return NO_KEY;
 }
 
+// The console tells of no change of its size among the keys.
+int await_key_or_resize() { return get_key(true); }
+
 int read_keyboard() {
     using platform::key_line;
     show_console();
+    std::fflush(stdout);
     if (key_line.empty() && platform::key_gets(key_line) != NO_KEY) key_line += '\n';
     if (key_line.empty()) return NO_KEY;
     const char c = key_line.front();

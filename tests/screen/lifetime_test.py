@@ -6,8 +6,8 @@ import unittest
 
 import interpreter
 from interpreter import WINDOWS
-from script import PRELUDE, running
-from terminal import BLUE, GREEN, Cell
+from script import PRELUDE, codes, running
+from terminal import BLUE, GREEN, Cell, Terminal
 
 PROMPT = "Press Enter..."
 
@@ -153,8 +153,24 @@ class LinuxLifetime(unittest.TestCase):
     def test_text_scrolls_in_a_terminal_that_has_shrunk(self):
         with running('puts(1, "ready") pause() clear_screen() for i = 1 to 9 do ? i end for pause()') as script:
             script.wait_for("ready")
-            script.resize(4, 40)  # which arrives as a key
+            script.resize(4, 40)
+            script.press("x")
             script.wait_for_screen(["7", "8", "9"])
+
+    def test_a_resize_is_no_key_and_the_size_is_taken_when_asked(self):
+        # Asked for the size, or not: the exit prompt follows the size at the end either way.
+        for ask in (True, False):
+            source = f'puts(1, "ready") note(wait_key()) {"note(video_config())" if ask else ""}'
+            with self.subTest(ask=ask), running(source, size=(30, 100), term="xterm-256color") as script:
+                script.wait_for("ready")
+                script.resize(24, 80)
+                script.wait_until(lambda: script.lines() == ["ready", *[""] * 23], "the smaller screen")
+                script.press("x")
+                self.assertEqual(script.note(), 120)
+                if ask:
+                    self.assertEqual(script.note()[2:4], [24, 80])
+                self.assertEqual(script.wait_for_exit(), 0)
+
 
     def test_the_terminal_is_restored_after_closed_streams_and_an_interrupt(self):
         for source, key, status in [("close(0) close(1) close(2) pause() position(0, 0)", "x", 1),
@@ -189,6 +205,68 @@ class LinuxLifetime(unittest.TestCase):
             self.assertTrue(script.modes_restored())
 
 
+class SharedTerminal(unittest.TestCase):
+    """Where the program's output or errors reach the terminal by another way than its screen."""
+
+    def test_what_a_pipe_brought_stays_through_the_wait_and_after(self):
+        cases = {"error": ("integer total\ntotal = 0\n? totl + 1", "totl has not been declared"),
+                 "warning": ("with warning\ninteger unused\nputs(1, \"ran\\n\")", "local variable unused"),
+                 "missing": (None, "Can't open nosuch")}
+        for name, (source, words) in cases.items():
+            with self.subTest(name), interpreter.workspace({interpreter.MAIN_FILE: source or ""}) as directory:
+                arguments = ["nosuch"] if source is None else [interpreter.MAIN_FILE]
+                with Terminal(directory, arguments, term="xterm-256color", redirect="2>&1 | cat",
+                              before="echo earlier") as terminal:
+                    terminal.wait_for(words)
+                    terminal.type("typed")
+                    terminal.wait_for("typed")
+                    self.assertIn("earlier", terminal.text())
+                    terminal.press("Enter")
+                    terminal.wait_for_exit()
+                    self.assertTrue(terminal.modes_restored())
+                    self.assertTrue(all(text in terminal.text() for text in ("earlier", words, "typed")))
+
+    def test_lines_through_a_pipe_begin_at_the_left_edge_once_the_screen_has_started(self):
+        source = r'clear_screen() puts(1, "line one\nline two\n") {} puts(1, "after key\nsecond\n")'
+        cases = {"2>&1 | cat": "pause()", "| tee log": "note(gets(0))"}
+        for redirect, wait in cases.items():
+            with self.subTest(redirect), running(source.format(wait), size=(30, 100), redirect=redirect,
+                                                 term="xterm-256color") as script:
+                script.wait_for_screen(["line one", "line two"])
+                script.press("x", "Enter")
+                script.wait_for(PROMPT)
+                script.wait_for("after key")
+                lines = [line for line in script.lines() if line]
+                self.assertEqual([line for line in lines if line.startswith(" ")], [])
+                script.press("Enter")
+                self.assertEqual(script.wait_for_exit(), 0)
+
+    def test_a_question_is_seen_before_the_answer(self):
+        for term in ("xterm-256color", "dumb"):
+            with self.subTest(term), running(r'puts(1, "name? ") note(gets(0))', redirect="| cat",
+                                             term=term) as script:
+                script.wait_for("name? ")
+                script.type("Ann\r")
+                self.assertEqual(script.note(), codes("Ann\n"))
+                script.wait_for("name? Ann")
+                self.assertEqual(script.wait_for_exit(), 0)
+
+    def test_a_dumb_terminal_takes_one_key_unseen(self):
+        source = r'note(get_position()) puts(1, "key: ") note(wait_key()) puts(1, "\ndone\n")'
+        with running(source, term="dumb", size=(30, 100)) as script:
+            self.assertEqual(script.note(), [0, 0])
+            script.wait_for_screen(["key:"])
+            script.press("k")
+            self.assertEqual(script.note(), 107)
+            script.wait_for_screen(["key:", "done"])
+            self.assertEqual(script.wait_for_exit(), 0)
+
+    def test_the_exit_prompt_shows_on_the_terminal_when_errors_go_elsewhere(self):
+        with running('puts(1, "drawn")', size=(30, 100), redirect="2> err.txt") as script:
+            script.wait_for(PROMPT)
+            script.press("Enter")
+            self.assertEqual((script.wait_for_exit(), script.file("err.txt")), (0, "\n\nPress Enter...\n"))
+
 class WindowsLifetime(unittest.TestCase):
     def test_only_a_failure_asks_for_enter(self):
         with running('puts(1, "hi") abort(0)', size=(30, 90)) as script:
@@ -215,4 +293,4 @@ class WindowsLifetime(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(defaultTest=["Streams", "WindowsLifetime" if WINDOWS else "LinuxLifetime"])
+    unittest.main(defaultTest=["Streams", *(["WindowsLifetime"] if WINDOWS else ["LinuxLifetime", "SharedTerminal"])])
