@@ -3,9 +3,9 @@
 #include <array>
 #include <vector>
 
+#include "editor/windows.h"
 #include "runtime/fatal.h"
 #include "runtime/screen.h"
-#include "stdlib/get.h"
 
 namespace editor {
 namespace {
@@ -17,8 +17,11 @@ std::vector<int> key_queue;
 int ready_key() { return runtime::get_key(false); }
 
 int awaited_key() {
-    int key = stdlib::wait_key();
-    while (key == TERMINAL_RESIZED) key = stdlib::wait_key();
+    int key = runtime::await_key_or_resize();
+    while (key == TERMINAL_RESIZED) {
+        fit_to_screen();
+        key = runtime::await_key_or_resize();
+    }
     if (key == runtime::NO_KEY) runtime::Cleanup(1);
     return key;
 }

@@ -126,11 +126,23 @@ void arrange_windows(int new_current) {
 }
 
 void refresh_all_windows() {
+    const int lines = screen_length;
+    const int columns = screen_width;
+    measure_screen();
+    if (screen_length != lines || screen_width != columns) set_window_size();
     const int current = window_number;
     save_state();
     refresh_other_windows(current);
     restore_state(current);
     goto_line(REDRAW, window().b_col);
+}
+
+void fit_to_screen() {
+    if (window_list.empty()) {
+        measure_screen();
+    } else {
+        refresh_all_windows();
+    }
 }
 
 }  // namespace editor

@@ -26,7 +26,11 @@ void set_window_size();
 // Does that, and draws them all.
 void arrange_windows(int new_current);
 
-// Draws every window again, after something else has used the screen.
+// Draws every window again, after something else has used the screen. When the terminal's size has changed
+// meanwhile, the windows share it out anew first.
 void refresh_all_windows();
+
+// The same, after the terminal has changed its size, at any time.
+void fit_to_screen();
 
 }  // namespace editor

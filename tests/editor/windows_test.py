@@ -71,5 +71,18 @@ class Windows(EditorTest):
         editor.press("End")
         editor.wait_for_cursor(7, 49)
 
+    def test_a_resized_terminal_is_shared_out_anew_and_drawn_whole(self):
+        editor = self.edit("a.txt", numbered(40), size=(30, 100))
+        editor.menu("c\x1bc")
+        editor.wait_for_title("F3: a.txt", line=21)
+        # Lines, columns: the first line of each window's text, as at the start at that size.
+        for lines, columns, tops in [(24, 80, [1, 9, 17]), (40, 120, [1, 14, 27])]:
+            editor.resize(lines, columns)
+            editor.wait_for_title("F3: a.txt", line=tops[2])
+            self.assertEqual(top_lines(editor), tops)
+            self.assertEqual([editor.line(top + 1) for top in tops], ["line 1"] * 3)
+        editor.press("F1", "Down", "x")
+        editor.wait_for_line(3, "xline 2")
+
 
 unittest.main()
