@@ -124,11 +124,15 @@ void show_exit_prompt() {
     }
 }
 
+// The cursor stays: another process may be writing where it is.
 bool bottom_line_holds_text() {
-    for (int column = 0; column < COLS; ++column) {
-        if ((mvwinch(stdscr, LINES - 1, column) & A_CHARTEXT) != ' ') return true;
+    const ScreenPlace cursor = cursor_place();
+    bool found = false;
+    for (int column = 0; column < COLS && !found; ++column) {
+        found = (mvwinch(stdscr, LINES - 1, column) & A_CHARTEXT) != ' ';
     }
-    return false;
+    move_cursor(cursor);
+    return found;
 }
 
 // Curses leaves the cursor on the bottom line and clears that line, and the shell goes on there. So text
