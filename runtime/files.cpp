@@ -15,6 +15,7 @@
 #include "runtime/fatal.h"
 #include "runtime/machine.h"
 #include "runtime/screen.h"
+#include "runtime/terminal.h"
 
 namespace runtime {
 namespace {
@@ -263,7 +264,12 @@ void report_output(std::string_view text) {
 
 void wait_for_one_key() {
     std::fflush(nullptr);  // the user may end the process instead
-    if (file_is_open(STANDARD_INPUT)) QGetc(STANDARD_INPUT);
+    if (!file_is_open(STANDARD_INPUT)) return;
+    if (is_keyboard(stdin)) {
+        platform::await_enter();
+    } else {
+        QGetc(STANDARD_INPUT);
+    }
 }
 
 object Where(object file) {

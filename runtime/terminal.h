@@ -36,6 +36,11 @@ ScreenConfig terminal_config();
 // Whether text for standard output or standard error belongs on the screen.
 bool goes_to_screen(std::FILE* standard_stream);
 
+// The one-key wait on the keyboard, after a message on standard error: a line, typed on the screen once
+// that has started, and else on the terminal as it is, so that nothing there is cleared. Where standard error
+// goes to a file, the terminal asks for Enter itself.
+void await_enter();
+
 // Makes everything drawn so far visible.
 void update_screen();
 

@@ -174,6 +174,16 @@ void read_typed_line() {
 
 }  // namespace
 
+void await_enter() {
+    show_wait_prompt();
+    if (curses_is_active()) {
+        runtime::read_keyboard();
+        return;
+    }
+    std::fflush(stdout);
+    if (typed_line.empty()) read_plain_line();
+}
+
 int ready_key() {
     const int key = wgetch(stdscr);
     return key == ERR ? NO_KEY : key;

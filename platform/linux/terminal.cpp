@@ -124,6 +124,20 @@ void show_exit_prompt() {
     }
 }
 
+}  // namespace
+
+void show_wait_prompt() {
+    constexpr std::string_view WAIT_PROMPT = "\nPress Enter\n";
+    if (goes_to_screen(stderr) || is_pipe(stderr)) return;
+    if (curses_is_active()) {
+        runtime::screen_output(nullptr, WAIT_PROMPT);
+    } else if (const int descriptor = terminal_descriptor(); descriptor >= 0) {
+        write_all(descriptor, WAIT_PROMPT);
+    }
+}
+
+namespace {
+
 // The cursor stays: another process may be writing where it is.
 bool bottom_line_holds_text() {
     const ScreenPlace cursor = cursor_place();

@@ -6,6 +6,9 @@
 
 namespace platform {
 
+// The console is where every prompt goes.
+void await_enter() { runtime::read_keyboard(); }
+
 HANDLE console_output = INVALID_HANDLE_VALUE;
 HANDLE console_keyboard = INVALID_HANDLE_VALUE;
 

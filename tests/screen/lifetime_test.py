@@ -261,11 +261,20 @@ class SharedTerminal(unittest.TestCase):
             script.wait_for_screen(["key:", "done"])
             self.assertEqual(script.wait_for_exit(), 0)
 
-    def test_the_exit_prompt_shows_on_the_terminal_when_errors_go_elsewhere(self):
-        with running('puts(1, "drawn")', size=(30, 100), redirect="2> err.txt") as script:
-            script.wait_for(PROMPT)
-            script.press("Enter")
-            self.assertEqual((script.wait_for_exit(), script.file("err.txt")), (0, "\n\nPress Enter...\n"))
+    def test_a_prompt_shows_on_the_terminal_when_errors_go_to_a_file(self):
+        # What the program does, how its output leaves, what the terminal then asks, and what the file gets.
+        cases = [('puts(1, "drawn")', "", PROMPT, 0, "\n\nPress Enter...\n"),
+                 ("? totl", "", "Press Enter", 1, "totl has not been declared"),
+                 ("? totl", "| cat", "Press Enter", 0, "totl has not been declared")]
+        for source, pipe, prompt, status, errors in cases:
+            with self.subTest(source=source, pipe=pipe), running(source, size=(30, 100), before="echo earlier",
+                                                                 redirect="2> err.txt " + pipe) as script:
+                script.wait_for(prompt)
+                script.press("Enter")
+                self.assertEqual(script.wait_for_exit(), status)
+                self.assertIn(errors, script.file("err.txt"))
+                if source.startswith("?"):
+                    self.assertIn("earlier", script.text())
 
 class WindowsLifetime(unittest.TestCase):
     def test_only_a_failure_asks_for_enter(self):
