@@ -302,4 +302,5 @@ class WindowsLifetime(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(defaultTest=["Streams", *(["WindowsLifetime"] if WINDOWS else ["LinuxLifetime", "SharedTerminal"])])
+    platform_tests = ["WindowsLifetime"] if WINDOWS else ["LinuxLifetime", "SharedTerminal"]
+    unittest.main(defaultTest=["Streams", *platform_tests])
