@@ -136,14 +136,16 @@ void take_screen_switches(std::FILE* output) {
 }
 
 // As it starts, curses resets the scrolling region, which takes the cursor to the top left corner. The
-// terminal puts it back where it was, if it can, until curses draws.
+// terminal puts it back where it was, if it can, until curses draws. Putting it back also gives back the
+// character sets that were in force when it was saved, so the line-drawing set that curses chose as it
+// started is chosen again.
 void start_in_place(std::FILE* output) {
     const std::string back = expanded(restore_cursor);
     const bool returns = !back.empty() && is_present(save_cursor);
     if (returns) write_all(fileno(output), expanded(save_cursor));
     take_screen_switches(output);
     doupdate();
-    if (returns) write_all(fileno(output), back);
+    if (returns) write_all(fileno(output), back + expanded(ena_acs));
 }
 
 void hold_screen_switches() {
