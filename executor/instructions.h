@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "executor/state.h"
 #include "frontend/symtab.h"
@@ -37,5 +38,55 @@ struct Instruction {
 };
 
 inline bool is_temporary(symtab_index symbol) { return frontend::SymTab[symbol].mode == frontend::MODE_TEMP; }
+
+// Whether the layout's letter stands for a value that the instruction reads or sets.
+inline bool names_a_value(char kind) { return kind == 'v' || kind == 't'; }
+
+// Whether other code than that of the routines called by name may run during the instruction, or a
+// variable be read or written by its id.
+inline bool goes_beyond(Opcode opcode) {
+    switch (opcode) {
+    case CALL_PROC:
+    case CALL_FUNC:
+    case C_PROC:
+    case C_FUNC:
+    case CALL:
+    case MACHINE_PROC:
+    case MACHINE_FUNC:
+    case READ:
+    case WRITE: return true;
+    default: return false;
+    }
+}
+
+// Whether the instruction reads or sets the symbol's value.
+inline bool names(Instruction at, symtab_index symbol) {
+    for (int word = 1; word < at.length(); ++word) {
+        if (at.words[word] == symbol && names_a_value(at.kind(word))) return true;
+    }
+    return false;
+}
+
+// Whether the instruction may jump.
+inline bool jumps(Instruction at) {
+    for (int word = 1; word < at.length(); ++word) {
+        if (at.kind(word) == 'L') return true;
+    }
+    return false;
+}
+
+inline bool is_subscript_assignment(Instruction at) {
+    const Opcode opcode = at.opcode();
+    return opcode == ASSIGN_SUBS || opcode == ASSIGN_SUBS_CHECK || opcode == ASSIGN_SUBS_I;
+}
+
+// By the offset of an instruction's first word: whether some jump of the code lands there.
+inline std::vector<bool> landings_of(const std::vector<std::int32_t>& code) {
+    std::vector<bool> landings(code.size() + 1);
+    for (Instruction at{code.data()}; at.words != code.data() + code.size(); at = at.next()) {
+        if (const int word = at.jump_word()) landings[static_cast<std::size_t>(at.words[word] - 1)] = true;
+    }
+    return landings;
+}
 
 }  // namespace executor
