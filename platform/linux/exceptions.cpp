@@ -17,8 +17,12 @@ void use_handler_stack() {
 constexpr int FAULTS[] = {SIGILL, SIGSEGV, SIGBUS, SIGFPE};
 
 // The handler is gone once it has been called, so that the faulting instruction, run again on the return,
-// ends the process as it would have. A fault that another process sent is sent again.
+// ends the process as it would have. A fault that another process sent is sent again. A pipe that nobody
+// reads any more must not end the process by a signal of its own while what it holds is written out.
 void write_out_and_fault(int signal_number, siginfo_t* about, void* /*context*/) {
+    struct sigaction ignored = {};
+    ignored.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &ignored, nullptr);
     std::fflush(nullptr);
     if (about->si_code <= 0) std::raise(signal_number);
 }

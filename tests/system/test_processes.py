@@ -4,6 +4,7 @@ import datetime
 import os
 import shutil
 import signal
+import subprocess
 import unittest
 from pathlib import Path
 from unittest import mock
@@ -56,6 +57,18 @@ class Everywhere(ProgramTest):
 
 
 class Linux(ProgramTest):
+    def test_a_fault_ends_the_process_by_its_own_signal_when_nobody_reads_its_output(self):
+        source = "puts(1, repeat('x', 100))\npoke(16, 1)\n"
+        with interpreter.workspace({interpreter.MAIN_FILE: source}) as directory:
+            reader, writer = os.pipe()
+            os.close(reader)
+            with open(writer, "wb") as output:
+                result = subprocess.run(["prlimit", "--core=0", *interpreter.COMMAND, interpreter.MAIN_FILE],
+                                        cwd=directory, env=interpreter.plain_environment(),
+                                        stdin=subprocess.DEVNULL, stdout=output, stderr=subprocess.PIPE,
+                                        timeout=interpreter.HANG_SECONDS, check=False)
+        self.assertEqual((result.returncode, result.stderr), (-signal.SIGSEGV, b""))
+
     def test_system_exec_gives_the_raw_status(self):
         self.assert_passes("""
             check("exit", system_exec("exit 3", 2), 768)
