@@ -1,6 +1,7 @@
 #include "editor/keys.h"
 
 #include <array>
+#include <utility>
 #include <vector>
 
 #include "editor/windows.h"
@@ -13,6 +14,7 @@ namespace {
 constexpr int FUNCTION_KEYS = 12;
 
 std::vector<int> key_queue;
+std::function<void()> redraw_besides_windows;
 
 int ready_key() { return runtime::get_key(false); }
 
@@ -20,6 +22,7 @@ int awaited_key() {
     int key = runtime::await_key_or_resize();
     while (key == TERMINAL_RESIZED) {
         fit_to_screen();
+        if (redraw_besides_windows) redraw_besides_windows();
         key = runtime::await_key_or_resize();
     }
     if (key == runtime::NO_KEY) runtime::Cleanup(1);
@@ -70,6 +73,10 @@ int next_key() {
     const int key = key_queue.front();
     key_queue.erase(key_queue.begin());
     return key;
+}
+
+std::function<void()> redraw_after_resize(std::function<void()> redraw) {
+    return std::exchange(redraw_besides_windows, std::move(redraw));
 }
 
 void discard_pending_keys() {

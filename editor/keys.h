@@ -2,6 +2,7 @@
 #pragma once
 
 #include <climits>
+#include <functional>
 #include <span>
 
 #include "editor/platforms.h"
@@ -20,5 +21,9 @@ int next_key();
 
 // Forgets what has been typed ahead.
 void discard_pending_keys();
+
+// What a wait for a key shows besides the windows, such as a question, is drawn by this again when the
+// terminal has been resized and the windows have been drawn anew. Gives back what was set before.
+std::function<void()> redraw_after_resize(std::function<void()> redraw);
 
 }  // namespace editor

@@ -1,6 +1,8 @@
 #include "editor/prompt.h"
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "editor/buffer.h"
 #include "editor/colors.h"
@@ -32,14 +34,19 @@ void recall(Field& field, int step) {
     field.cursor = width_of(field.input);
 }
 
+int room_after(const ColoredText& prompt) {
+    int room = screen_width - 1;
+    for (const color_segment& segment : prompt) room -= width_of(segment.text);
+    return room;
+}
+
 Field new_field(const ColoredText& prompt, const History& history) {
     Field field;
     field.entries = history;
     field.entries.emplace_back();
     field.entry = std::max(static_cast<int>(history.size()) - 1, 0);
     field.input = field.entries[field.entry];
-    field.room = screen_width - 1;
-    for (const color_segment& segment : prompt) field.room -= width_of(segment.text);
+    field.room = room_after(prompt);
     return field;
 }
 
@@ -77,18 +84,32 @@ void edit(Field& field, int key) {
     field.untouched = false;
 }
 
-}  // namespace
+// While a question waits, a resized terminal has the question drawn again where it now belongs, in its
+// colours.
+class RedrawnOnResize {
+public:
+    explicit RedrawnOnResize(std::function<void()> redraw)
+        : earlier_(redraw_after_resize(std::move(redraw))) {}
+    ~RedrawnOnResize() { redraw_after_resize(std::move(earlier_)); }
+    RedrawnOnResize(const RedrawnOnResize&) = delete;
+    RedrawnOnResize& operator=(const RedrawnOnResize&) = delete;
 
-void update_history(History& history, const std::string& answer) {
-    std::erase(history, answer);
-    history.push_back(answer);
-}
+private:
+    std::function<void()> earlier_;
+};
 
-std::string key_gets(int line, const ColoredText& prompt, std::string_view hot_keys, const History& history) {
+// The line is asked for again after every key, as a resize of the terminal may move it.
+std::string read_answer(const std::function<int()>& line, void (*video)(), const ColoredText& prompt,
+                        std::string_view hot_keys, const History& history) {
     Field field = new_field(prompt, history);
+    const RedrawnOnResize redrawn([&] {
+        if (video != nullptr) video();
+        field.room = room_after(prompt);
+        show(line(), prompt, field);
+    });
     for (;;) {
         field.scrolls = field.scrolls || field.room < FAIR_ROOM || field.cursor > field.room;
-        show(line, prompt, field);
+        show(line(), prompt, field);
         const int key = next_key();
         if (key == CR || key == '\n') return field.input;
         // Ctrl-C ends the answer as well, with the windows drawn anew and the Enter key's code kept in it.
@@ -103,9 +124,21 @@ std::string key_gets(int line, const ColoredText& prompt, std::string_view hot_k
     }
 }
 
+}  // namespace
+
+void update_history(History& history, const std::string& answer) {
+    std::erase(history, answer);
+    history.push_back(answer);
+}
+
+std::string key_gets(int line, const ColoredText& prompt, std::string_view hot_keys, const History& history) {
+    return read_answer([line] { return line; }, nullptr, prompt, hot_keys, history);
+}
+
 std::string ask(const ColoredText& prompt, std::string_view hot_keys, const History& history) {
     reverse_video();
-    std::string answer = key_gets(window().window_base, prompt, hot_keys, history);
+    std::string answer =
+        read_answer([] { return window().window_base; }, reverse_video, prompt, hot_keys, history);
     normal_video();
     return answer;
 }

@@ -84,5 +84,19 @@ class Windows(EditorTest):
         editor.press("F1", "Down", "x")
         editor.wait_for_line(3, "xline 2")
 
+    def test_a_question_moves_with_its_window_when_the_terminal_is_resized(self):
+        editor = self.edit("a.txt", numbered(40), size=(30, 100))
+        editor.menu("c")
+        editor.wait_for_title("F2: a.txt", line=16)
+        editor.menu("f")
+        editor.wait_for_line(16, "searching for:")
+        editor.resize(24, 80)
+        editor.wait_for_line(13, "searching for:")
+        editor.type("ine 9")
+        editor.wait_for_line(13, "searching for: ine 9")
+        self.assertEqual(editor.line(16), "line 3")
+        editor.type("\r\r")
+        editor.wait_for_cursor(22, 2)
+
 
 unittest.main()
