@@ -172,6 +172,10 @@ void read_typed_line() {
     runtime::screen_output(nullptr, "\n");
 }
 
+// Keys are read without curses only from a terminal that curses has no hold on (a dumb one). Keys from a
+// file or a pipe come through curses, as ever.
+bool curses_reads_keys() { return curses_has_terminal() || isatty(STDIN_FILENO) == 0; }
+
 }  // namespace
 
 void await_enter() {
@@ -217,7 +221,7 @@ int get_key(bool wait) {
     using namespace platform;
     std::fflush(stdout);  // a question must be seen before its answer
     if (!typed_line.empty()) return take_first(typed_line);
-    if (curses_is_active()) return curses_has_terminal() ? mgetch(wait) : plain_key(wait);
+    if (curses_is_active()) return curses_reads_keys() ? mgetch(wait) : plain_key(wait);
     return wait ? plain_key(true) : NO_KEY;
 }
 
@@ -226,7 +230,7 @@ int await_key_or_resize() {
     show_console();
     std::fflush(stdout);
     if (!typed_line.empty()) return take_first(typed_line);
-    return curses_has_terminal() ? mgetch(true, true) : plain_key(true);
+    return curses_reads_keys() ? mgetch(true, true) : plain_key(true);
 }
 
 // Curses puts the terminal's own modes back whenever it lets go of it.

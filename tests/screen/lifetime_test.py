@@ -62,6 +62,11 @@ class Streams(unittest.TestCase):
 
 
 class LinuxLifetime(unittest.TestCase):
+    def test_keys_come_from_a_pipe_once_the_screen_has_started_without_a_terminal(self):
+        source = 'clear_screen() puts(1, "x") note(wait_key()) note(get_key()) note(gets(0))'
+        result = interpreter.run_source(PRELUDE + source, input="abc\n", environment={"TERM": "xterm-256color"})
+        self.assertEqual(result.files["notes.txt"], "97\n98\n{99,10}\n")
+
     def test_the_exit_prompt_depends_on_size_and_terminal(self):
         cases = [((24, 80), "screen", False), ((25, 80), "xterm-256color", False), ((26, 80), "screen", True),
                  ((24, 81), "screen", True), ((24, 80), "xterm", True), ((24, 80), "XTERM", True)]
