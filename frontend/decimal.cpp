@@ -164,7 +164,9 @@ std::uint64_t divide(Natural& dividend, const Natural& divisor) {
     return quotient;
 }
 
-// value × 10 ^ power, when both are doubles exactly, so that one operation rounds it; else nothing.
+// value × 10 ^ power, when both are doubles exactly, so that one operation rounds it; else nothing. That
+// holds where doubles are worked out in doubles, as every build here does (on i386 in SSE registers): in the
+// x87's wider registers the product would be rounded twice.
 std::optional<double> scaled_exactly(std::uint64_t value, std::int64_t power) {
     if (value > LARGEST_EXACT_WHOLE || power < -LARGEST_EXACT_POWER || power > LARGEST_EXACT_POWER) return {};
     const auto whole = static_cast<double>(value);
