@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string_view>
 
 #include "runtime/terminal.h"
 
@@ -37,6 +38,9 @@ void leave_undrawn_screen(int terminal);
 
 // Asks for Enter on the terminal where standard error, which had the message, goes to a file.
 void show_wait_prompt();
+
+// Writes all the bytes to the descriptor, or as many as it takes before it fails.
+void write_all(int descriptor, std::string_view bytes);
 
 // The descriptor from which curses reads keys.
 int keyboard_descriptor();

@@ -68,17 +68,6 @@ std::string read_all(int descriptor) {
     return bytes;
 }
 
-void write_all(int descriptor, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t count = write(descriptor, bytes.data(), bytes.size());
-        if (count > 0) {
-            bytes.remove_prefix(static_cast<std::size_t>(count));
-        } else if (count == 0 || errno != EINTR) {
-            return;
-        }
-    }
-}
-
 bool lend(int from, int to) {
     while (dup3(from, to, O_CLOEXEC) < 0) {
         if (errno != EINTR) return false;
@@ -126,6 +115,17 @@ bool drop_pending_switch(int descriptor, const char* enter, const char* leave) {
 }
 
 }  // namespace
+
+void write_all(int descriptor, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t count = write(descriptor, bytes.data(), bytes.size());
+        if (count > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(count));
+        } else if (count == 0 || errno != EINTR) {
+            return;
+        }
+    }
+}
 
 void take_screen_switches(std::FILE* output) {
     if (runtime::screen_apart || !is_present(enter_ca_mode)) return;

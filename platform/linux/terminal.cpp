@@ -8,7 +8,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <string_view>
 #include <utility>
@@ -89,17 +88,6 @@ bool needs_exit_prompt() {
     return !classic_size || terminal_is("xterm");
 }
 
-void write_all(int descriptor, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t count = write(descriptor, text.data(), text.size());
-        if (count > 0) {
-            text.remove_prefix(static_cast<std::size_t>(count));
-        } else if (count == 0 || errno != EINTR) {
-            return;
-        }
-    }
-}
-
 // What goes into a pipe usually comes out on the terminal, through the program at its other end.
 bool is_pipe(std::FILE* stream) {
     struct stat status {};
@@ -109,14 +97,11 @@ bool is_pipe(std::FILE* stream) {
 // Shows the exit prompt where the key is awaited. Standard error gets it as ever; when that is a file, the
 // terminal shows it too. On a screen that curses has not drawn yet, it follows what is there.
 void show_exit_prompt() {
-    const bool on_screen = goes_to_screen(stderr);
-    if (!on_screen) runtime::screen_output(stderr, runtime::EXIT_PROMPT);
-    if (!on_screen && is_pipe(stderr)) return;
-    if (on_screen && screen_drawn) {
+    if (!goes_to_screen(stderr)) {
         runtime::screen_output(stderr, runtime::EXIT_PROMPT);
-        return;
+        if (is_pipe(stderr)) return;
+        std::fflush(stderr);
     }
-    std::fflush(stderr);
     if (screen_drawn) {
         runtime::screen_output(nullptr, runtime::EXIT_PROMPT);
     } else if (const int descriptor = terminal_descriptor(); descriptor >= 0) {
