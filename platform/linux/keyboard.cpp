@@ -176,6 +176,13 @@ void read_typed_line() {
 // file or a pipe come through curses, as ever.
 bool curses_reads_keys() { return curses_has_terminal() || isatty(STDIN_FILENO) == 0; }
 
+int next_key(bool wait, bool until_resized) {
+    std::fflush(stdout);  // a question must be seen before its answer
+    if (!typed_line.empty()) return take_first(typed_line);
+    if (!curses_is_active()) return wait ? plain_key(true) : NO_KEY;
+    return curses_reads_keys() ? mgetch(wait, until_resized) : plain_key(wait);
+}
+
 }  // namespace
 
 void await_enter() {
@@ -217,20 +224,11 @@ int EscapeKey() {
 
 namespace runtime {
 
-int get_key(bool wait) {
-    using namespace platform;
-    std::fflush(stdout);  // a question must be seen before its answer
-    if (!typed_line.empty()) return take_first(typed_line);
-    if (curses_is_active()) return curses_reads_keys() ? mgetch(wait) : plain_key(wait);
-    return wait ? plain_key(true) : NO_KEY;
-}
+int get_key(bool wait) { return platform::next_key(wait, false); }
 
 int await_key_or_resize() {
-    using namespace platform;
     show_console();
-    std::fflush(stdout);
-    if (!typed_line.empty()) return take_first(typed_line);
-    return curses_reads_keys() ? mgetch(true, true) : plain_key(true);
+    return platform::next_key(true, true);
 }
 
 // Curses puts the terminal's own modes back whenever it lets go of it.
