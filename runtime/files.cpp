@@ -39,7 +39,6 @@ struct FileEntry {
 };
 
 std::array<FileEntry, MAX_USER_FILES> user_file;
-int files_counting_reads = 0;
 
 struct OpenMode {
     std::string_view name;
@@ -203,7 +202,6 @@ int QOpen(std::string_view name, std::string_view mode) {
     if (stream == nullptr) return FAILED;
     const bool counts_reads = platform::TRANSLATES_LINE_ENDS && how->name == "u";
     user_file[file] = {stream, how->mode, how->mode == FILE_UPDATE ? FILE_READ : how->mode, counts_reads};
-    files_counting_reads += counts_reads;
     return file;
 }
 
@@ -211,7 +209,6 @@ void QClose(object file) {
     const int n = CheckFileNumber(file);
     if (!file_is_open(n)) return;
     const FileEntry entry = std::exchange(user_file[n], {});
-    files_counting_reads -= entry.counts_reads;
     if (n < FIRST_USER_FILE) {
         retire_standard_stream(entry);
     } else {
@@ -224,8 +221,7 @@ object QGets(object file) {
     if (is_keyboard(stream)) return read_line(read_keyboard);
     before_reading(stream);
     const object line = read_line([stream] { return next_byte(stream); });
-    if (platform::TRANSLATES_LINE_ENDS && files_counting_reads != 0 && line != END_OF_FILE)
-        count_read(file, length(line));
+    if (platform::TRANSLATES_LINE_ENDS && line != END_OF_FILE) count_read(file, length(line));
     return line;
 }
 
@@ -234,8 +230,7 @@ int QGetc(object file) {
     if (is_keyboard(stream)) return read_keyboard();
     before_reading(stream);
     const int byte = next_byte(stream);
-    if (platform::TRANSLATES_LINE_ENDS && files_counting_reads != 0 && byte != END_OF_FILE)
-        count_read(file, 1);
+    if (platform::TRANSLATES_LINE_ENDS && byte != END_OF_FILE) count_read(file, 1);
     return byte;
 }
 
