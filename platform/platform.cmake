@@ -6,10 +6,11 @@ if(WIN32)
 else()
     set(system linux)
     set(program qxu)
-    find_library(NCURSES_LIBRARY ncurses REQUIRED)
+    # The wide variant, which can show each character of a UTF-8 text in the cells that it takes.
+    find_library(NCURSESW_LIBRARY ncursesw REQUIRED)
     find_library(TINFO_LIBRARY tinfo REQUIRED)
     find_library(GPM_LIBRARY gpm REQUIRED)
-    target_link_libraries(settings INTERFACE ${NCURSES_LIBRARY} ${TINFO_LIBRARY} ${GPM_LIBRARY} ${CMAKE_DL_LIBS})
+    target_link_libraries(settings INTERFACE ${NCURSESW_LIBRARY} ${TINFO_LIBRARY} ${GPM_LIBRARY} ${CMAKE_DL_LIBS})
     target_compile_definitions(settings INTERFACE _FILE_OFFSET_BITS=64)
     # A program at a fixed low address has its code and its heap below 4 GB, where an object can point.
     target_compile_options(settings INTERFACE -fno-pie)

@@ -97,6 +97,7 @@ void show_console() {
 
 void SetPosition(ScreenPlace place) {
     show_console();
+    finish_character();
     platform::move_cursor(place);
     screen_col = place.column;
 }
@@ -141,6 +142,7 @@ object Scroll(object amount_top_bottom) {
     const int top = get_int(arguments[1]);
     const int bottom = get_int(arguments[2]);
     show_console();
+    finish_character();
     do_scroll(top, bottom, amount);
     platform::update_screen();
     return 1;
@@ -181,6 +183,7 @@ object PutScreenChar(object line_column_cells) {
     const ScreenPlace place = get_place(arguments[0], arguments[1]);
     const std::vector<ScreenCell> cells = get_cells(arguments[2]);
     show_console();
+    finish_character();
     platform::write_cells(place, cells);
     platform::update_screen();
     return 1;

@@ -47,7 +47,16 @@ void update_screen();
 ScreenPlace cursor_place();
 void move_cursor(ScreenPlace place);
 
-// Writes text that fits the rest of the cursor's line, in the current colours.
+// Whether the screen takes text as UTF-8, each character in the cells that character_cells counts. Where it
+// does not, each byte is a character of one cell.
+bool screen_reads_utf8();
+
+// The cells that a character takes on such a screen: 2 for a wide one, 0 for a mark that joins the character
+// before it, and a negative number for one that the screen cannot show.
+int character_cells(char32_t character);
+
+// Writes text that fits the rest of the cursor's line, in the current colours. On a screen that reads UTF-8,
+// the text holds whole characters.
 void write_line(std::string_view text);
 
 // Moves on from a line that write_line has filled to the right edge.
@@ -93,5 +102,11 @@ void line_feed(int cursor_line, int last_line);
 
 // Takes the step that the next character would take from a full line.
 void wrap_if_full();
+
+// The line builder keeps the first bytes of a character until the rest of it comes, as a terminal would. A
+// move elsewhere, or the end, shows them as bytes that start no character; an erased one is forgotten.
+bool character_is_incomplete();
+void finish_character();
+void forget_character();
 
 }  // namespace runtime

@@ -8,6 +8,7 @@
 #include "runtime/terminal.h"
 
 #define NCURSES_NOMACROS
+#define NCURSES_WIDECHAR 1
 #include <curses.h>
 
 namespace platform {
@@ -18,6 +19,11 @@ constexpr int ESCAPE_KEY = 27;
 bool curses_is_active();
 
 void start_colors();
+
+// Where the terminal reads UTF-8 and the screen is to show characters, not bytes, takes the character set
+// from the locale, as curses and the widths of characters need. Called before curses starts.
+void choose_character_set();
+void apply_character_set();  // as soon as curses has started
 
 // Takes the switches to and from the terminal's second screen away from curses, unless the screen is kept
 // apart. Called as soon as newterm has made the screen on the output stream, before curses writes anything.

@@ -1,9 +1,14 @@
 // Drawing on the curses screen, which counts from 0. Curses wraps by itself: a character in the last column
 // takes the cursor to the next line, except in the bottom right corner, where it stays.
+#include <langinfo.h>
+
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <clocale>
 #include <cstdlib>
+#include <cstring>
+#include <cwchar>
 #include <string>
 
 #include "curses_screen.h"
@@ -17,9 +22,13 @@ namespace {
 constexpr int BASIC_COLORS = 8;
 constexpr int BRIGHT = 8;
 
+constexpr unsigned char FIRST_LATIN1_LETTER = 0xA0;
+constexpr std::int32_t UNKNOWN_CHARACTER = '?';  // what a cell holds that no code of a byte names
+
 int current_fg_color = COLOR_WHITE;
 int current_bg_color = COLOR_BLACK;
 bool foreign_bytes_marked = false;
+bool utf8_screen = false;
 
 short color_pair(int foreground, int background) {
     return static_cast<short>(foreground * BASIC_COLORS + background);
@@ -55,7 +64,59 @@ chtype cell_of(char c) {
     return byte > SCHAR_MAX && foreign_bytes_marked && terminal_joins_bytes ? ACS_DIAMOND : byte;
 }
 
+bool locale_reads_utf8(const char* name) {
+    return std::setlocale(LC_CTYPE, name) != nullptr && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+}
+
+// The bytes of the whole character that starts the text, on a screen that reads UTF-8.
+std::size_t first_character(std::string_view text, wchar_t& character) {
+    std::mbstate_t state{};
+    const std::size_t length = std::mbrtowc(&character, text.data(), text.size(), &state);
+    return length == 0 || length > text.size() ? 1 : length;
+}
+
+int add_wide(wchar_t character, attr_t attributes, short pair) {
+    const wchar_t text[] = {character, L'\0'};
+    cchar_t cell{};
+    setcchar(&cell, text, attributes, pair, nullptr);
+    return wadd_wch(stdscr, &cell);
+}
+
+// A cell of one byte. A byte from 160 up goes to the terminal as it is, as the character of Latin-1 that it
+// stands for where the terminal reads UTF-8: the wide curses would spell it, or join it with the bytes that
+// follow. Bytes from 128 to 159 are spelt as ~ and a letter.
+int add_byte_cell(chtype cell) {
+    const auto byte = static_cast<unsigned char>(cell & A_CHARTEXT);
+    if (byte <= SCHAR_MAX || (cell & A_ALTCHARSET) != 0) return waddch(stdscr, cell);
+    const chtype attributes = cell & ~A_CHARTEXT;
+    if (byte >= FIRST_LATIN1_LETTER) {
+        return add_wide(byte, attributes & ~A_COLOR,
+                        static_cast<short>(PAIR_NUMBER(static_cast<int>(attributes))));
+    }
+    if (!screen_reads_utf8()) return waddch(stdscr, cell);
+    for (const char* spelling = unctrl(byte); *spelling != '\0'; ++spelling) {
+        if (waddch(stdscr, attributes | static_cast<unsigned char>(*spelling)) == ERR) return ERR;
+    }
+    return OK;
+}
+
 }  // namespace
+
+void choose_character_set() {
+    if (foreign_bytes_marked || !terminal_reads_utf8()) return;
+    // The locale's own name may name none that is installed.
+    utf8_screen = locale_reads_utf8("") || locale_reads_utf8("C.UTF-8");
+    if (!utf8_screen) std::setlocale(LC_CTYPE, "C");
+}
+
+// Elsewhere a byte from 160 up is a character of one cell, as the terminal may well draw it.
+void apply_character_set() {
+    if (!utf8_screen) use_legacy_coding(1);
+}
+
+bool screen_reads_utf8() { return utf8_screen && !foreign_bytes_marked; }
+
+int character_cells(char32_t character) { return wcwidth(static_cast<wchar_t>(character)); }
 
 void start_colors() {
     if (!has_colors()) return;
@@ -86,10 +147,19 @@ void move_cursor(ScreenPlace place) { wmove(stdscr, place.line - 1, place.column
 
 void write_line(std::string_view text) {
     bool corner_filled = false;
-    for (const char c : text) {
+    const bool reads_utf8 = screen_reads_utf8();
+    while (!text.empty()) {
         // Curses spells a control character in two cells, so a run can be longer than it was counted.
         if (corner_filled && runtime::wrap_around) wrap_line();
-        corner_filled = waddch(stdscr, cell_of(c)) == ERR;
+        wchar_t character = static_cast<unsigned char>(text.front());
+        const std::size_t length = reads_utf8 ? first_character(text, character) : 1;
+        if (length == 1) {
+            corner_filled = add_byte_cell(cell_of(text.front())) == ERR;
+        } else if (const int result = add_wide(character, A_NORMAL, 0); wcwidth(character) > 0) {
+            // A mark that joins the character before it takes no cell, and so fills none.
+            corner_filled = result == ERR;
+        }
+        text.remove_prefix(length);
     }
 }
 
@@ -140,10 +210,27 @@ void set_background_color(int color) {
     use_current_colors();
 }
 
+// A cell that holds a character of its own reads as its code, when a byte stands for it in Latin-1.
+chtype wide_cell(ScreenPlace place) {
+    cchar_t cell{};
+    wchar_t text[CCHARW_MAX + 1] = {};
+    attr_t attributes = A_NORMAL;
+    short pair = 0;
+    if (mvwin_wch(stdscr, place.line - 1, place.column - 1, &cell) == ERR ||
+        getcchar(&cell, text, &attributes, &pair, nullptr) == ERR) {
+        return static_cast<chtype>(ERR);
+    }
+    const auto character = static_cast<chtype>(text[0]);
+    return (character <= A_CHARTEXT ? character : UNKNOWN_CHARACTER) | (attributes & ~A_COLOR & ~A_CHARTEXT) |
+           static_cast<chtype>(COLOR_PAIR(pair));
+}
+
 ScreenCell read_cell(ScreenPlace place) {
     const ScreenPlace cursor = cursor_place();
-    const chtype cell =
-        is_on_screen(place) ? mvwinch(stdscr, place.line - 1, place.column - 1) : static_cast<chtype>(ERR);
+    chtype cell = static_cast<chtype>(ERR);
+    if (is_on_screen(place)) {
+        cell = screen_reads_utf8() ? wide_cell(place) : mvwinch(stdscr, place.line - 1, place.column - 1);
+    }
     move_cursor(cursor);
     return {static_cast<std::int32_t>(cell & A_CHARTEXT), static_cast<std::int32_t>(cell & ~A_CHARTEXT)};
 }
@@ -152,13 +239,15 @@ void write_cells(ScreenPlace place, std::span<const ScreenCell> cells) {
     if (!is_on_screen(place)) return;
     const ScreenPlace cursor = cursor_place();
     // Curses would blend the current colours into the cells.
-    const int attributes = getattrs(stdscr);
+    attr_t attributes = A_NORMAL;
+    short pair = 0;
+    wattr_get(stdscr, &attributes, &pair, nullptr);
     wattrset(stdscr, A_NORMAL);
     move_cursor(place);
     for (const ScreenCell& cell : cells) {
-        if (waddch(stdscr, static_cast<chtype>(cell.character | cell.attribute)) == ERR) break;
+        if (add_byte_cell(static_cast<chtype>(cell.character | cell.attribute)) == ERR) break;
     }
-    wattrset(stdscr, attributes);
+    wattr_set(stdscr, attributes, pair, nullptr);
     move_cursor(cursor);
 }
 

@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdio>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "curses_screen.h"
@@ -22,6 +23,8 @@ using runtime::NO_KEY;
 constexpr int DELETE_CHARACTER = 127;
 constexpr int END_OF_INPUT_KEY = 4;  // Ctrl-D
 constexpr int NO_TIME_LIMIT = -1;
+constexpr int FIRST_FOLLOWING_BYTE = 0x80;  // of a character in UTF-8
+constexpr int LAST_FOLLOWING_BYTE = 0xBF;
 
 std::vector<int> key_buff;    // keys that were given back, oldest first
 std::vector<int> typed_line;  // what is left of the last edited line
@@ -107,17 +110,38 @@ void read_plain_line() {
     for (ssize_t i = 0; i < count; ++i) typed_line.push_back(static_cast<unsigned char>(bytes[i]));
 }
 
+// On a screen that reads UTF-8, the bytes of a character are typed, and erased, as one.
 struct TypedCharacter {
-    int key;
+    std::vector<int> keys;
     int cells;  // taken by its echo
 };
 
-TypedCharacter echo_key(int key) {
+template <typename Show>
+int cells_taken(Show show) {
     const int start = runtime::screen_col;
-    runtime::screen_output(nullptr, key == '\t' ? "\t" : unctrl(static_cast<chtype>(key)));
+    show();
     runtime::wrap_if_full();
     const int end = runtime::screen_col;
-    return {key, end > start ? end - start : end - start + runtime::col_max};
+    return end >= start ? end - start : end - start + runtime::col_max;
+}
+
+bool is_following_byte(int key) { return key >= FIRST_FOLLOWING_BYTE && key <= LAST_FOLLOWING_BYTE; }
+
+void echo_key(std::vector<TypedCharacter>& line, int key) {
+    const bool continues = runtime::character_is_incomplete() && is_following_byte(key);
+    if (runtime::character_is_incomplete() && !continues) {
+        line.back().cells += cells_taken(runtime::finish_character);
+    }
+    const bool as_byte = key > SCHAR_MAX && screen_reads_utf8();
+    const std::string echo =
+        key == '\t' || as_byte ? std::string(1, static_cast<char>(key)) : unctrl(static_cast<chtype>(key));
+    const int cells = cells_taken([&echo] { runtime::screen_output(nullptr, echo); });
+    if (continues) {
+        line.back().keys.push_back(key);
+        line.back().cells += cells;
+    } else {
+        line.push_back({{key}, cells});
+    }
 }
 
 void erase_cell() {
@@ -132,6 +156,8 @@ void erase_cell() {
 
 void erase_last(std::vector<TypedCharacter>& line) {
     if (line.empty()) return;
+    // Those bytes are the last character's, which has no cells yet.
+    runtime::forget_character();
     for (int i = 0; i < line.back().cells; ++i) erase_cell();
     line.pop_back();
 }
@@ -143,6 +169,7 @@ bool is_erase_key(int key) {
 
 // Lets the user type and correct text, and returns the key that ended it.
 int edit_line(std::vector<TypedCharacter>& line) {
+    runtime::finish_character();
     runtime::wrap_if_full();
     for (;;) {
         int key = mgetch(true);
@@ -154,7 +181,7 @@ int edit_line(std::vector<TypedCharacter>& line) {
         } else if (key == static_cast<unsigned char>(killchar())) {
             while (!line.empty()) erase_last(line);
         } else if (key <= UCHAR_MAX && key != ESCAPE_KEY) {
-            line.push_back(echo_key(key));
+            echo_key(line, key);
         }
     }
 }
@@ -166,7 +193,9 @@ void read_typed_line() {
     const bool program_wraps = std::exchange(runtime::wrap_around, true);
     const int last_key = edit_line(line);
     runtime::wrap_around = program_wraps;
-    for (const TypedCharacter& character : line) typed_line.push_back(character.key);
+    for (const TypedCharacter& character : line) {
+        typed_line.insert(typed_line.end(), character.keys.begin(), character.keys.end());
+    }
     if (last_key == NO_KEY) return;
     typed_line.push_back(last_key);
     runtime::screen_output(nullptr, "\n");

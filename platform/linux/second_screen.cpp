@@ -35,6 +35,26 @@ bool is_present(const char* capability) {
     return capability != nullptr && capability != reinterpret_cast<const char*>(-1);
 }
 
+// The wide curses reads a copy of the terminal's description of its own, which the names of term.h do not
+// reach. In that copy a switch is held back by making it empty.
+struct OwnCopy {
+    const char* name;
+    char first = '\0';  // of the switch while it is held back
+};
+OwnCopy own_enter{"smcup"};
+OwnCopy own_leave{"rmcup"};
+
+void empty(OwnCopy& own) {
+    char* text = tigetstr(own.name);
+    if (!is_present(text) || *text == '\0') return;
+    own.first = std::exchange(*text, '\0');
+}
+
+void refill(OwnCopy& own) {
+    char* text = tigetstr(own.name);
+    if (is_present(text) && *text == '\0') *text = std::exchange(own.first, '\0');
+}
+
 std::string collected;
 
 int collect(int byte) {
@@ -151,14 +171,20 @@ void start_in_place(std::FILE* output) {
 void hold_screen_switches() {
     held_enter = std::exchange(enter_ca_mode, nullptr);
     held_leave = std::exchange(exit_ca_mode, nullptr);
+    empty(own_enter);
+    empty(own_leave);
 }
 
 void release_screen_switches() {
     enter_ca_mode = held_enter;
+    refill(own_enter);
     release_switch_back();
 }
 
-void release_switch_back() { exit_ca_mode = held_leave; }
+void release_switch_back() {
+    exit_ca_mode = held_leave;
+    refill(own_leave);
+}
 
 void home_cursor(int terminal) {
     const std::string home =

@@ -65,10 +65,12 @@ int terminal_descriptor() {
 }
 
 void open_curses() {
+    choose_character_set();
     std::FILE* output = private_stream(terminal_descriptor(), "w");
     curses_input = private_stream(STDIN_FILENO, "r");
     if (output != nullptr && curses_input != nullptr) {
         if (newterm(nullptr, output, curses_input) || newterm(FALLBACK_TERMINAL, output, curses_input)) {
+            apply_character_set();
             for (WINDOW* window : {curscr, newscr, stdscr}) clearok(window, false);
             leaveok(stdscr, true);
             start_in_place(output);
@@ -229,6 +231,7 @@ void EndGraphics() {
 // may leave it, so that a signal that ends the run gives the terminal's own lines back.
 void suspend_screen() {
     if (!platform::curses_is_active()) return;
+    finish_character();
     if (screen_apart) platform::hold_screen_switches();
     EndGraphics();
     if (screen_apart) platform::release_switch_back();
@@ -242,6 +245,7 @@ void resume_screen() {
 }
 
 void close_screen(int /*status*/) {
+    if (platform::curses_is_active()) finish_character();
     platform::close_mouse();
     if (have_console && platform::needs_exit_prompt()) {
         platform::show_exit_prompt();

@@ -97,6 +97,11 @@ ScreenPlace cursor_place() {
 
 void move_cursor(ScreenPlace place) { SetConsoleCursorPosition(console_output, coordinates(place)); }
 
+// A cell of the console holds one byte, which it draws by its code page.
+bool screen_reads_utf8() { return false; }
+
+int character_cells(char32_t /*character*/) { return 1; }
+
 void write_line(std::string_view text) {
     const CONSOLE_SCREEN_BUFFER_INFO info = buffer_info();
     std::vector<CHAR_INFO> line_cells;
