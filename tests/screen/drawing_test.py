@@ -70,6 +70,62 @@ class Layout(unittest.TestCase):
             script.wait_for("attempt to move cursor off the screen to line 31, column 1")
 
 
+def utf8(text):
+    """The text in UTF-8, as the program's source holds it."""
+    return text.encode().decode("latin-1")
+
+
+MARK = "\ufffd"
+UTF8_TERMINAL = {"LANG": "C.UTF-8", "LC_ALL": None, "LC_CTYPE": None}
+CHARACTER_SCENES = {
+    "as written, and byte by byte": (
+        'puts(1, "' + utf8("café €\\n") + '") sequence s s = "' + utf8("naïve😀") +
+        '" for i = 1 to length(s) do puts(1, s[i]) end for', ["café €", "naïve😀"], [2, 8]),
+    "a wide character at the edge goes on below whole": (
+        'puts(1, "abcdefghi' + utf8("中") + 'x")', ["abcdefghi", "中x"], [2, 4]),
+    "without wrap it is cut off with the rest": (
+        'wrap(0) puts(1, "abcdefghi' + utf8("中") + 'x\\nnext")', ["abcdefghi", "next"], [2, 5]),
+    "tab stops count cells": ('puts(1, "' + utf8("中\\tx\\né\\ty") + '")', ["中      x", "é       y"], [2, 10]),
+    "a joining mark takes no cell": ('puts(1, "' + utf8("e\u0301|") + '")', ["e\u0301|"], [1, 3]),
+    "each byte that starts no character is a mark": (
+        "puts(1, {#E9, 't', #E9, ' ', #82, 10, #E2, #82, 'x', #ED, #A0, #80, 10, #C0, #AF, #F4, #90, #80, #C2, #85})",
+        [MARK + "t" + MARK + " " + MARK, MARK * 2 + "x" + MARK * 3, MARK * 6], [3, 7]),
+    "a character left unfinished is shown where the cursor moves on": (
+        "puts(1, {'a', #E2, #82}) position(2, 1) puts(1, 'b')", ["a" + MARK * 2, "b"], [2, 2]),
+}
+
+
+class Characters(unittest.TestCase):
+    """On a terminal that reads UTF-8, a program's text shows as its characters, each in the cells that the
+    terminal gives it. A console draws bytes by its code page."""
+
+    def test_text_is_laid_out_in_the_cells_of_its_characters(self):
+        source = "".join(f"clear_screen() {program}\nnote(get_position()) pause()\n"
+                         for program, _, _ in CHARACTER_SCENES.values())
+        with running(source, size=(ROWS, 10), environment=UTF8_TERMINAL) as script:
+            for name, (_, screen, cursor) in CHARACTER_SCENES.items():
+                with self.subTest(name):
+                    self.assertEqual(script.note(), cursor)
+                    script.wait_for_screen(screen)
+                script.press("Space")
+
+    def test_a_cell_holds_the_code_of_a_byte(self):
+        source = 'put_cells(1, 1, {233, 0, 200, 0, 130, 0}) position(2, 1) puts(1, "' + utf8("€é") + '")'
+        source += " note({get_cell(1, 1), get_cell(2, 1), get_cell(2, 2)}) pause()"
+        with running(source, environment=UTF8_TERMINAL) as script:
+            self.assertEqual(script.note(), [[233, 0], [63, 0], [233, 0]])
+            script.wait_for_screen(["éÈ~B", "€é"])
+
+    def test_the_first_setting_of_the_character_set_decides(self):
+        source = 'puts(1, "' + utf8("é") + '" & #82) note(get_position()) pause()'
+        for settings, screen, cursor in [
+                ({"LC_CTYPE": "en_US.utf8", "LANG": "C"}, "é" + MARK, [1, 3]),
+                ({"LC_ALL": "C", "LANG": "C.UTF-8"}, "é~B", [1, 5]), ({"LANG": "C"}, "é~B", [1, 5])]:
+            with self.subTest(settings), running(source, environment={**UTF8_TERMINAL, **settings}) as script:
+                self.assertEqual(script.note(), cursor)
+                script.wait_for_screen([screen])
+
+
 class Colours(unittest.TestCase):
     def test_colours_reach_text_blanks_and_cells(self):
         red, blue = (4, 1) if WINDOWS else (1, 4)
@@ -116,4 +172,4 @@ class Configuration(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    unittest.main(defaultTest=["Layout", "Colours", "Configuration", *([] if WINDOWS else ["Characters"])])

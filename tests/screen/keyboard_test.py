@@ -66,6 +66,19 @@ class LinuxKeyboard(unittest.TestCase):
             script.press("e", "C-d", "C-d", "C-d")
             self.assertEqual([script.note(), script.note()], [codes("e"), -1])
 
+    def test_a_typed_character_is_echoed_and_erased_whole(self):
+        # A byte that starts no character of UTF-8 is erased alone, and an unfinished character shows nothing.
+        environment = {"LANG": "C.UTF-8", "LC_ALL": None, "LC_CTYPE": None}
+        with running(Lines.READ_LINES, size=(4, 20), environment=environment) as script:
+            script.wait_for(">")
+            script.type("aé€".encode() + b"\xe2\x82")
+            script.wait_for_screen(["> aé€"])
+            script.press("BSpace", "BSpace")
+            script.type("b😀".encode() + b"\xc3A")
+            script.wait_for_screen(["> aéb😀\ufffdA"])
+            script.press("BSpace", "BSpace", "c", "Enter")
+            self.assertEqual(script.note(), list("aéb😀c\n".encode()))
+
     def test_waiting_ends_with_the_input(self):
         source = "for i = 1 to 3 do note(wait_key()) end for"
         with running(source, files={"keys": "a\x1b"}, redirect="< keys") as script:
