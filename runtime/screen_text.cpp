@@ -133,6 +133,7 @@ void add_to_line(char c, int count) {
 }
 
 void end_line(char line_end) {
+    last_cut_off = false;
     write_pending();
     platform::new_line(line_end);
     platform::update_screen();
