@@ -130,7 +130,7 @@ bool bottom_line_holds_text() {
     const ScreenPlace cursor = cursor_place();
     bool found = false;
     for (int column = 0; column < COLS && !found; ++column) {
-        found = (mvwinch(stdscr, LINES - 1, column) & A_CHARTEXT) != ' ';
+        found = read_cell({LINES, column + 1}).character != ' ';
     }
     move_cursor(cursor);
     return found;
