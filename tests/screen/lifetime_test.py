@@ -99,10 +99,14 @@ class LinuxLifetime(unittest.TestCase):
                        ' position(1, 1) puts(1, "top line")', "second line", ["second line", "bottom line"]),
             "written": ('for i = 1 to 29 do printf(1, "line %d\\n", i) end for puts(1, "last-no-newline")',
                         "line 8", ["line 29", "last-no-newline"]),
+            # Each of these letters has a code that ends in the byte of a blank.
+            "letters": ('position(2, 1) puts(1, "second line") position(24, 1) puts(1, "' +
+                        "ĠРĠ".encode().decode("latin-1") + '") position(1, 1)', "second line", ["second line", "ĠРĠ"]),
         }
+        options = {"before": "clear", "environment": {"LANG": "C.UTF-8", "LC_ALL": None, "LC_CTYPE": None}}
         for term in TERMINALS:
             for name, (source, top, words) in cases.items():
-                with self.subTest(term=term, case=name), running(source, term=term, before="clear") as script:
+                with self.subTest(term=term, case=name), running(source, term=term, **options) as script:
                     if term == "xterm":
                         script.wait_for(PROMPT)
                         script.press("Enter")
