@@ -254,7 +254,12 @@ void QPuts(object file, std::string_view text) {
 void report_output(std::string_view text) {
     // Where both streams lead to one pipe, the report must follow what the program wrote.
     if (file_is_open(STANDARD_OUTPUT)) std::fflush(stdout);
-    if (file_is_open(STANDARD_ERROR)) screen_output(stderr, text);
+    if (!file_is_open(STANDARD_ERROR)) return;
+    if (platform::draws_messages()) {
+        screen_output(stderr, text);
+    } else {
+        platform::write_bytes(stderr, text);
+    }
 }
 
 void wait_for_one_key() {

@@ -51,6 +51,9 @@ bool curses_has_terminal();
 // Called before curses draws: the terminal is cleared the first time.
 void claim_screen();
 
+// Whether a line is typed on the screen, with curses' echo, and not on the terminal as it is.
+bool types_on_screen();
+
 // The terminal's size now, in lines and columns. Curses is told of a change that it has not seen yet.
 ScreenPlace terminal_size();
 

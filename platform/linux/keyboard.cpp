@@ -88,14 +88,16 @@ int plain_key(bool wait) {
     return key;
 }
 
-// A line as the terminal itself edits and echoes it, for a program whose screen has not started and whose
-// output does not go to it: starting the screen would clear what the terminal shows.
+// A line as the terminal itself edits and echoes it, where curses would clear what the terminal shows, or
+// draw over it: for a program whose screen has not started and whose output does not go to it, and where
+// lines from a pipe share the terminal with the screen.
 void read_plain_line() {
     termios usual{};
     const bool has_modes = tcgetattr(STDIN_FILENO, &usual) == 0;
     if (has_modes) {
         termios lines = usual;
         lines.c_lflag |= ICANON | ECHO;
+        lines.c_iflag |= ICRNL;  // curses may have turned it off
         tcsetattr(STDIN_FILENO, TCSANOW, &lines);
     }
     char bytes[MAX_CANON];
@@ -247,7 +249,7 @@ int read_keyboard() {
     using namespace platform;
     std::fflush(stdout);
     if (typed_line.empty()) {
-        if (curses_is_active() || goes_to_screen(stdout)) {
+        if (types_on_screen() || goes_to_screen(stdout)) {
             show_console();
             read_typed_line();
         } else {

@@ -2,13 +2,16 @@
 #include "runtime/terminal.h"
 
 #include <fcntl.h>
+#include <stdio_ext.h>
 #include <strings.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string_view>
 #include <utility>
 
@@ -36,6 +39,11 @@ std::FILE* curses_input = nullptr;
 // Curses clears the terminal, and moves its cursor, only once it first draws, so that a screen started only
 // to read keys leaves what other processes have written there.
 bool screen_drawn = false;
+
+// What goes into a pipe usually reaches the terminal as well, through the program at its other end, and
+// curses does not see it. Where that came after curses drew, curses no longer knows what the terminal shows.
+bool output_piped = false;
+bool piped_since_drawn = false;
 
 // A stream on a copy of the descriptor, or on nothing when there is no such descriptor.
 std::FILE* private_stream(int descriptor, const char* mode) {
@@ -94,6 +102,28 @@ bool is_pipe(std::FILE* stream) {
     return fstat(fileno(stream), &status) == 0 && (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode));
 }
 
+// Whether the terminal may show lines from the pipe that curses would draw over: curses has not drawn yet,
+// and would clear the terminal first, or it has, and text has gone into the pipe since. The library's own
+// messages and prompts then go to the terminal as they are, after those lines, and curses neither repaints
+// nor moves the cursor. The editor's screen is apart from the terminal's lines.
+bool pipe_shares_terminal() {
+    return output_piped && !runtime::screen_apart && (!screen_drawn || piped_since_drawn);
+}
+
+// Gives the program at the other end of the pipe time to take what is in it, and so to pass it on to the
+// terminal before what is written there directly.
+void let_pipe_drain() {
+    constexpr int MOST_PAUSES = 100;
+    constexpr timespec PAUSE{.tv_sec = 0, .tv_nsec = 1'000'000};
+    std::fflush(stdout);
+    for (int pauses = 0; pauses < MOST_PAUSES; ++pauses) {
+        int waiting = 0;
+        if (ioctl(fileno(stdout), FIONREAD, &waiting) != 0 || waiting == 0) break;
+        nanosleep(&PAUSE, nullptr);
+    }
+    nanosleep(&PAUSE, nullptr);
+}
+
 // Shows the exit prompt where the key is awaited. Standard error gets it as ever; when that is a file, the
 // terminal shows it too. On a screen that curses has not drawn yet, it follows what is there.
 void show_exit_prompt() {
@@ -102,9 +132,10 @@ void show_exit_prompt() {
         if (is_pipe(stderr)) return;
         std::fflush(stderr);
     }
-    if (screen_drawn) {
+    if (screen_drawn && !pipe_shares_terminal()) {
         runtime::screen_output(nullptr, runtime::EXIT_PROMPT);
     } else if (const int descriptor = terminal_descriptor(); descriptor >= 0) {
+        if (output_piped) let_pipe_drain();
         write_all(descriptor, runtime::EXIT_PROMPT);
     }
 }
@@ -114,7 +145,7 @@ void show_exit_prompt() {
 void show_wait_prompt() {
     constexpr std::string_view WAIT_PROMPT = "\nPress Enter\n";
     if (goes_to_screen(stderr) || is_pipe(stderr)) return;
-    if (curses_is_active()) {
+    if (types_on_screen()) {
         runtime::screen_output(nullptr, WAIT_PROMPT);
     } else if (const int descriptor = terminal_descriptor(); descriptor >= 0) {
         write_all(descriptor, WAIT_PROMPT);
@@ -137,7 +168,8 @@ bool bottom_line_holds_text() {
 // Curses leaves the cursor on the bottom line and clears that line, and the shell goes on there. So text
 // there is first moved up a line, as the shell's next line would move it on a terminal that simply scrolls.
 void make_room_for_the_shell() {
-    if (!curses_is_active() || runtime::screen_apart || !bottom_line_holds_text()) return;
+    if (!curses_is_active() || runtime::screen_apart || pipe_shares_terminal() || !bottom_line_holds_text())
+        return;
     const bool scrolls = is_scrollok(stdscr);
     scrollok(stdscr, true);
     wscrl(stdscr, 1);
@@ -184,6 +216,8 @@ bool curses_has_terminal() { return terminal_descriptor() >= 0; }
 
 void claim_screen() {
     if (std::exchange(screen_drawn, true)) return;
+    // What is still held back for the pipe reaches the terminal after curses has cleared it.
+    piped_since_drawn = output_piped && __fpending(stdout) > 0;
     clearok(curscr, true);
     leaveok(stdscr, false);
     home_cursor(terminal_descriptor());
@@ -196,6 +230,9 @@ ScreenPlace terminal_size() {
         (size.ws_row != LINES || size.ws_col != COLS)) {
         resizeterm(size.ws_row, size.ws_col);
     }
+    // Curses takes the terminal to show nothing it knows after a resize, and would clear and repaint it all,
+    // over text that it did not draw there.
+    if (!screen_drawn || pipe_shares_terminal()) clearok(curscr, false);
     return {LINES, COLS};
 }
 
@@ -204,6 +241,18 @@ bool goes_to_screen(std::FILE* standard_stream) {
     // The report that memory has run out must not need memory for curses.
     return err_to_screen && (runtime::have_console || !runtime::low_on_space);
 }
+
+void passed_screen() {
+    if (screen_drawn && output_piped) piped_since_drawn = true;
+}
+
+bool draws_messages() {
+    if (!goes_to_screen(stderr) || !pipe_shares_terminal()) return true;
+    let_pipe_drain();
+    return false;
+}
+
+bool types_on_screen() { return curses_is_active() && !pipe_shares_terminal(); }
 
 }  // namespace platform
 
@@ -214,6 +263,7 @@ void InitInOut() {
     platform::in_from_keyb = isatty(STDIN_FILENO);
     platform::out_to_screen = isatty(STDOUT_FILENO);
     platform::err_to_screen = isatty(STDERR_FILENO);
+    platform::output_piped = !platform::out_to_screen && platform::is_pipe(stdout);
 }
 
 bool input_is_keyboard() { return platform::in_from_keyb; }
@@ -248,7 +298,7 @@ void close_screen(int /*status*/) {
         get_key(true);
     }
     platform::make_room_for_the_shell();
-    if (platform::screen_drawn || !platform::curses_is_active()) {
+    if ((platform::screen_drawn && !platform::pipe_shares_terminal()) || !platform::curses_is_active()) {
         EndGraphics();
     } else {
         platform::leave_undrawn_screen(platform::terminal_descriptor());

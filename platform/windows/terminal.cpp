@@ -63,6 +63,11 @@ bool goes_to_screen(std::FILE* standard_stream) {
     return standard_stream == stderr || out_to_screen;
 }
 
+// Nothing but the program's own text reaches the console.
+void passed_screen() {}
+
+bool draws_messages() { return true; }
+
 }  // namespace platform
 
 namespace runtime {
