@@ -246,6 +246,69 @@ class SharedTerminal(unittest.TestCase):
                 script.press("Enter")
                 self.assertEqual(script.wait_for_exit(), 0)
 
+    def test_the_screen_neither_draws_over_nor_clears_lines_from_a_pipe(self):
+        # Lines go into a pipe while standard error is the terminal; then the screen's own messages follow.
+        # Each case: what comes first, what ends the run after a key, and what the terminal then shows.
+        lines = [f"line {i} of the output" for i in range(1, 5)]
+        piped = "for i = 1 to 4 do printf(1, \"line %d of the output\\n\", i) end for"
+        cases = {
+            "exit prompt": ("clear_screen()", "", [PROMPT]),
+            "error report": ("clear_screen()", "? 1 / 0", ["attempt to divide by 0", PROMPT]),
+            "report on a screen started for keys": ("", "? 1 / 0", ["attempt to divide by 0", PROMPT]),
+            "typed line": ("clear_screen()", "note(gets(0))", ["xy", PROMPT]),
+        }
+        for term in ("linux", "screen", "xterm-256color"):
+            for name, (first, last, after) in cases.items():
+                source = f"{first} {piped} note(wait_key()) {last}"
+                with self.subTest(term=term, case=name), running(source, size=(30, 100), term=term,
+                                                                 redirect="| cat") as script:
+                    script.wait_for(lines[-1])
+                    script.press("x")
+                    self.assertEqual(script.note(), 120)
+                    if name == "typed line":
+                        script.type("xy")
+                        script.press("Enter")
+                        self.assertEqual(script.note(), codes("xy\n"))
+                    script.wait_for(PROMPT)
+                    shown = [line for line in script.lines() if line]
+                    self.assertEqual(shown[:4], lines)
+                    self.assertTrue(all(any(text in line for line in shown[4:]) for text in after), shown)
+                    script.press("Enter")
+                    script.wait_for_exit()
+                    self.assertEqual([line for line in script.lines() if line][:4], lines)
+                    self.assertTrue(script.modes_restored())
+
+    def test_warnings_follow_the_lines_from_a_pipe(self):
+        source = 'with warning\ninteger unused\nputs(1, "ran\\n")'
+        for term in ("screen", "linux", "xterm"):
+            with self.subTest(term), interpreter.workspace({interpreter.MAIN_FILE: source}) as directory:
+                with Terminal(directory, [interpreter.MAIN_FILE], term=term, size=(30, 100), redirect="| cat",
+                              before="echo earlier") as terminal:
+                    terminal.wait_for("local variable unused")
+                    terminal.press("Enter")
+                    terminal.wait_for_exit()
+                    shown = [line for line in terminal.lines() if line]
+                    self.assertEqual(shown[:2], ["earlier", "ran"])
+                    self.assertIn("local variable unused", shown[2])
+                    self.assertTrue(terminal.modes_restored())
+
+    def test_resizes_during_a_wait_for_a_key_leave_the_lines_from_a_pipe(self):
+        source = r'for i = 1 to 4 do printf(1, "line %d\n", i) end for note(wait_key()) puts(1, "after\n")'
+        lines = ["line 1", "line 2", "line 3", "line 4"]
+        for term in ("screen", "tmux-256color", "xterm-256color", "linux"):
+            with self.subTest(term), running(source, size=(30, 100), term=term, redirect="2>&1 | cat",
+                                             before="echo earlier") as script:
+                script.wait_for("line 4")
+                for size in ((24, 80), (30, 100), (26, 90)):
+                    script.resize(*size)
+                script.press("x")
+                self.assertEqual(script.note(), 120)
+                script.wait_for("after")
+                self.assertEqual([line for line in script.lines() if line][:6], ["earlier", *lines, "after"])
+                self.assertEqual([line for line in script.history() if line][:6], ["earlier", *lines, "after"])
+                script.press("Enter")
+                script.wait_for_exit()
+
     def test_a_question_is_seen_before_the_answer(self):
         for term in ("xterm-256color", "dumb"):
             with self.subTest(term), running(r'puts(1, "name? ") note(gets(0))', redirect="| cat",

@@ -115,6 +115,10 @@ class Terminal:
     def line(self, number):
         return self.lines()[number - 1]
 
+    def history(self):
+        """The lines that have scrolled off the top and those of the screen, without trailing blanks."""
+        return [line.rstrip(" ") for line in self._tmux("capture-pane", "-p", "-S", "-").split("\n")[:-1]]
+
     def text(self):
         return "\n".join(self.lines())
 
