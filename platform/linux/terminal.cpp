@@ -44,6 +44,7 @@ bool screen_drawn = false;
 // curses does not see it. Where that came after curses drew, curses no longer knows what the terminal shows.
 bool output_piped = false;
 bool piped_since_drawn = false;
+bool piped_since_drained = false;
 
 // A stream on a copy of the descriptor, or on nothing when there is no such descriptor.
 std::FILE* private_stream(int descriptor, const char* mode) {
@@ -107,7 +108,8 @@ bool is_pipe(std::FILE* stream) {
 // messages and prompts then go to the terminal as they are, after those lines, and curses neither repaints
 // nor moves the cursor. The editor's screen is apart from the terminal's lines.
 bool pipe_shares_terminal() {
-    return output_piped && !runtime::screen_apart && (!screen_drawn || piped_since_drawn);
+    return output_piped && !runtime::screen_apart && (!screen_drawn || piped_since_drawn) &&
+           terminal_descriptor() >= 0;
 }
 
 // Gives the program at the other end of the pipe time to take what is in it, and so to pass it on to the
@@ -116,6 +118,7 @@ void let_pipe_drain() {
     constexpr int MOST_PAUSES = 100;
     constexpr timespec PAUSE{.tv_sec = 0, .tv_nsec = 1'000'000};
     std::fflush(stdout);
+    if (!std::exchange(piped_since_drained, false)) return;
     for (int pauses = 0; pauses < MOST_PAUSES; ++pauses) {
         int waiting = 0;
         if (ioctl(fileno(stdout), FIONREAD, &waiting) != 0 || waiting == 0) break;
@@ -243,12 +246,14 @@ bool goes_to_screen(std::FILE* standard_stream) {
 }
 
 void passed_screen() {
-    if (screen_drawn && output_piped) piped_since_drawn = true;
+    if (!output_piped) return;
+    piped_since_drained = true;
+    if (screen_drawn) piped_since_drawn = true;
 }
 
 bool draws_messages() {
-    if (!goes_to_screen(stderr) || !pipe_shares_terminal()) return true;
-    let_pipe_drain();
+    if (goes_to_screen(stderr) && !pipe_shares_terminal()) return true;
+    if (output_piped && isatty(fileno(stderr))) let_pipe_drain();
     return false;
 }
 
@@ -259,11 +264,11 @@ bool types_on_screen() { return curses_is_active() && !pipe_shares_terminal(); }
 namespace runtime {
 
 void InitInOut() {
+    platform::output_piped = isatty(STDOUT_FILENO) == 0 && platform::is_pipe(stdout);
     if (platform::terminal_is_dumb()) return;
     platform::in_from_keyb = isatty(STDIN_FILENO);
     platform::out_to_screen = isatty(STDOUT_FILENO);
     platform::err_to_screen = isatty(STDERR_FILENO);
-    platform::output_piped = !platform::out_to_screen && platform::is_pipe(stdout);
 }
 
 bool input_is_keyboard() { return platform::in_from_keyb; }
