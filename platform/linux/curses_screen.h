@@ -36,6 +36,11 @@ void release_switch_back();
 // At the end of the run, gives back the terminal of a screen that curses has not drawn on, as it is.
 void leave_undrawn_screen(int terminal);
 
+// Let go of the terminal for a shell command, and take it back, leaving it as it is: the cursor where it is,
+// and what it shows.
+void suspend_unseen(std::FILE* output);
+void resume_unseen(std::FILE* output);
+
 // Asks for Enter on the terminal where standard error, which had the message, goes to a file.
 void show_wait_prompt();
 

@@ -35,6 +35,7 @@ bool in_from_keyb = false;
 bool out_to_screen = false;
 bool err_to_screen = false;
 std::FILE* curses_input = nullptr;
+std::FILE* curses_output = nullptr;
 
 // Curses clears the terminal, and moves its cursor, only once it first draws, so that a screen started only
 // to read keys leaves what other processes have written there.
@@ -81,6 +82,7 @@ void open_curses() {
             for (WINDOW* window : {curscr, newscr, stdscr}) clearok(window, false);
             leaveok(stdscr, true);
             start_in_place(output);
+            curses_output = output;
             return;
         }
     }
@@ -284,6 +286,10 @@ void EndGraphics() {
 // may leave it, so that a signal that ends the run gives the terminal's own lines back.
 void suspend_screen() {
     if (!platform::curses_is_active()) return;
+    if (platform::pipe_shares_terminal()) {
+        platform::suspend_unseen(platform::curses_output);
+        return;
+    }
     if (screen_apart) platform::hold_screen_switches();
     EndGraphics();
     if (screen_apart) platform::release_switch_back();
@@ -291,6 +297,10 @@ void suspend_screen() {
 
 void resume_screen() {
     if (!have_console) return;
+    if (platform::pipe_shares_terminal()) {
+        platform::resume_unseen(platform::curses_output);
+        return;
+    }
     if (platform::screen_drawn) redrawwin(stdscr);
     wrefresh(stdscr);
     if (screen_apart) platform::release_screen_switches();

@@ -256,6 +256,8 @@ class SharedTerminal(unittest.TestCase):
             "error report": ("clear_screen()", "? 1 / 0", ["attempt to divide by 0", PROMPT]),
             "report on a screen started for keys": ("", "? 1 / 0", ["attempt to divide by 0", PROMPT]),
             "typed line": ("clear_screen()", "note(gets(0))", ["xy", PROMPT]),
+            "shell command": ("", 'system("echo from the command", 0) puts(1, "after\\n")',
+                              ["from the command", "after", PROMPT]),
         }
         for term in ("linux", "screen", "xterm-256color"):
             for name, (first, last, after) in cases.items():
