@@ -253,9 +253,10 @@ void QPuts(object file, std::string_view text) {
 
 void report_output(std::string_view text) {
     // Where both streams lead to one pipe, the report must follow what the program wrote.
+    const bool drawn = platform::draws_messages();
     if (file_is_open(STANDARD_OUTPUT)) std::fflush(stdout);
     if (!file_is_open(STANDARD_ERROR)) return;
-    if (platform::draws_messages()) {
+    if (drawn) {
         screen_output(stderr, text);
     } else {
         platform::write_bytes(stderr, text);

@@ -75,7 +75,7 @@ void screen_output(std::FILE* stream, std::string_view text) {
         expand_tabs(text);
     } else {
         platform::write_bytes(stream, text);
-        if (stream == stdout) platform::passed_screen();
+        if (stream == stdout && have_console) platform::passed_screen();
     }
 }
 

@@ -45,7 +45,6 @@ bool screen_drawn = false;
 // curses does not see it. Where that came after curses drew, curses no longer knows what the terminal shows.
 bool output_piped = false;
 bool piped_since_drawn = false;
-bool piped_since_drained = false;
 
 // A stream on a copy of the descriptor, or on nothing when there is no such descriptor.
 std::FILE* private_stream(int descriptor, const char* mode) {
@@ -115,18 +114,20 @@ bool pipe_shares_terminal() {
 }
 
 // Gives the program at the other end of the pipe time to take what is in it, and so to pass it on to the
-// terminal before what is written there directly.
-void let_pipe_drain() {
+// terminal before what is written there directly. What has only just gone into the pipe may have been taken
+// and not yet passed on.
+void let_pipe_drain(bool just_written) {
     constexpr int MOST_PAUSES = 100;
     constexpr timespec PAUSE{.tv_sec = 0, .tv_nsec = 1'000'000};
+    bool waited = just_written || __fpending(stdout) > 0;
     std::fflush(stdout);
-    if (!std::exchange(piped_since_drained, false)) return;
     for (int pauses = 0; pauses < MOST_PAUSES; ++pauses) {
         int waiting = 0;
         if (ioctl(fileno(stdout), FIONREAD, &waiting) != 0 || waiting == 0) break;
+        waited = true;
         nanosleep(&PAUSE, nullptr);
     }
-    nanosleep(&PAUSE, nullptr);
+    if (waited) nanosleep(&PAUSE, nullptr);
 }
 
 // Shows the exit prompt where the key is awaited. Standard error gets it as ever; when that is a file, the
@@ -140,7 +141,7 @@ void show_exit_prompt() {
     if (screen_drawn && !pipe_shares_terminal()) {
         runtime::screen_output(nullptr, runtime::EXIT_PROMPT);
     } else if (const int descriptor = terminal_descriptor(); descriptor >= 0) {
-        if (output_piped) let_pipe_drain();
+        if (output_piped) let_pipe_drain(true);
         write_all(descriptor, runtime::EXIT_PROMPT);
     }
 }
@@ -248,14 +249,12 @@ bool goes_to_screen(std::FILE* standard_stream) {
 }
 
 void passed_screen() {
-    if (!output_piped) return;
-    piped_since_drained = true;
-    if (screen_drawn) piped_since_drawn = true;
+    if (screen_drawn && output_piped) piped_since_drawn = true;
 }
 
 bool draws_messages() {
     if (goes_to_screen(stderr) && !pipe_shares_terminal()) return true;
-    if (output_piped && isatty(fileno(stderr))) let_pipe_drain();
+    if (output_piped && isatty(fileno(stderr))) let_pipe_drain(false);
     return false;
 }
 
