@@ -45,6 +45,7 @@ bool screen_drawn = false;
 // curses does not see it. Where that came after curses drew, curses no longer knows what the terminal shows.
 bool output_piped = false;
 bool piped_since_drawn = false;
+bool pipe_unread = false;  // its reader has let it be for a while
 
 // A stream on a copy of the descriptor, or on nothing when there is no such descriptor.
 std::FILE* private_stream(int descriptor, const char* mode) {
@@ -113,17 +114,25 @@ bool pipe_shares_terminal() {
            terminal_descriptor() >= 0;
 }
 
+int text_in_pipe() {
+    int count = 0;
+    return ioctl(fileno(stdout), FIONREAD, &count) == 0 ? count : 0;
+}
+
 // Gives the program at the other end of the pipe time to take what is in it, and so to pass it on to the
 // terminal before what is written there directly. What has only just gone into the pipe may have been taken
-// and not yet passed on.
+// and not yet passed on. A reader that takes nothing for a while is not waited for again.
 void let_pipe_drain(bool just_written) {
     constexpr int MOST_PAUSES = 100;
     constexpr timespec PAUSE{.tv_sec = 0, .tv_nsec = 1'000'000};
     bool waited = just_written || __fpending(stdout) > 0;
     std::fflush(stdout);
-    for (int pauses = 0; pauses < MOST_PAUSES; ++pauses) {
-        int waiting = 0;
-        if (ioctl(fileno(stdout), FIONREAD, &waiting) != 0 || waiting == 0) break;
+    if (pipe_unread) return;
+    for (int pauses = 0; text_in_pipe() > 0; ++pauses) {
+        if (pauses == MOST_PAUSES) {
+            pipe_unread = true;
+            return;
+        }
         waited = true;
         nanosleep(&PAUSE, nullptr);
     }
@@ -222,8 +231,8 @@ bool curses_has_terminal() { return terminal_descriptor() >= 0; }
 
 void claim_screen() {
     if (std::exchange(screen_drawn, true)) return;
-    // What is still held back for the pipe reaches the terminal after curses has cleared it.
-    piped_since_drawn = output_piped && __fpending(stdout) > 0;
+    // What is still on its way through the pipe reaches the terminal after curses has cleared it.
+    piped_since_drawn = output_piped && (__fpending(stdout) > 0 || text_in_pipe() > 0);
     clearok(curscr, true);
     leaveok(stdscr, false);
     home_cursor(terminal_descriptor());
@@ -285,6 +294,8 @@ void EndGraphics() {
 // may leave it, so that a signal that ends the run gives the terminal's own lines back.
 void suspend_screen() {
     if (!platform::curses_is_active()) return;
+    // What the command writes goes into the same pipe.
+    if (platform::output_piped && platform::screen_drawn) platform::piped_since_drawn = true;
     if (platform::pipe_shares_terminal()) {
         platform::suspend_unseen(platform::curses_output);
         return;
