@@ -45,6 +45,7 @@ bool screen_drawn = false;
 // curses does not see it. Where that came after curses drew, curses no longer knows what the terminal shows.
 bool output_piped = false;
 bool piped_since_drawn = false;
+bool piped_last = false;   // nothing has been drawn since
 bool pipe_unread = false;  // its reader has let it be for a while
 
 // A stream on a copy of the descriptor, or on nothing when there is no such descriptor.
@@ -119,6 +120,11 @@ int text_in_pipe() {
     return ioctl(fileno(stdout), FIONREAD, &count) == 0 ? count : 0;
 }
 
+// Whether the terminal's cursor is left where the pipe's text, or the library's messages after it, have
+// taken it, when the run ends: curses would move it to the bottom line, which may be above that text. Where
+// the program has drawn since, the screen ends as ever.
+bool ends_after_pipe() { return pipe_shares_terminal() && (!screen_drawn || piped_last); }
+
 // Gives the program at the other end of the pipe time to take what is in it, and so to pass it on to the
 // terminal before what is written there directly. What has only just gone into the pipe may have been taken
 // and not yet passed on. A reader that takes nothing for a while is not waited for again.
@@ -183,7 +189,7 @@ bool bottom_line_holds_text() {
 // Curses leaves the cursor on the bottom line and clears that line, and the shell goes on there. So text
 // there is first moved up a line, as the shell's next line would move it on a terminal that simply scrolls.
 void make_room_for_the_shell() {
-    if (!curses_is_active() || runtime::screen_apart || pipe_shares_terminal() || !bottom_line_holds_text())
+    if (!curses_is_active() || runtime::screen_apart || ends_after_pipe() || !bottom_line_holds_text())
         return;
     const bool scrolls = is_scrollok(stdscr);
     scrollok(stdscr, true);
@@ -230,6 +236,7 @@ int keyboard_descriptor() { return fileno(curses_input); }
 bool curses_has_terminal() { return terminal_descriptor() >= 0; }
 
 void claim_screen() {
+    piped_last = false;
     if (std::exchange(screen_drawn, true)) return;
     // What is still on its way through the pipe reaches the terminal after curses has cleared it.
     piped_since_drawn = output_piped && (__fpending(stdout) > 0 || text_in_pipe() > 0);
@@ -258,7 +265,7 @@ bool goes_to_screen(std::FILE* standard_stream) {
 }
 
 void passed_screen() {
-    if (screen_drawn && output_piped) piped_since_drawn = true;
+    if (screen_drawn && output_piped) piped_since_drawn = piped_last = true;
 }
 
 bool draws_messages() {
@@ -295,7 +302,8 @@ void EndGraphics() {
 void suspend_screen() {
     if (!platform::curses_is_active()) return;
     // What the command writes goes into the same pipe.
-    if (platform::output_piped && platform::screen_drawn) platform::piped_since_drawn = true;
+    if (platform::output_piped && platform::screen_drawn)
+        platform::piped_since_drawn = platform::piped_last = true;
     if (platform::pipe_shares_terminal()) {
         platform::suspend_unseen(platform::curses_output);
         return;
@@ -323,7 +331,7 @@ void close_screen(int /*status*/) {
         get_key(true);
     }
     platform::make_room_for_the_shell();
-    if ((platform::screen_drawn && !platform::pipe_shares_terminal()) || !platform::curses_is_active()) {
+    if ((platform::screen_drawn && !platform::ends_after_pipe()) || !platform::curses_is_active()) {
         EndGraphics();
     } else {
         platform::leave_undrawn_screen(platform::terminal_descriptor());
