@@ -170,6 +170,12 @@ std::FILE* which_file(object file, FileMode mode) {
     return checked_stream(file, mode);
 }
 
+void each_output_stream(void (*use)(std::FILE* stream)) {
+    for (const FileEntry& entry : user_file) {
+        if ((entry.mode & FILE_WRITE) != 0) use(entry.stream);
+    }
+}
+
 // A build for the fuzzing harness keeps to the directory that it runs in.
 std::FILE* long_fopen(std::string_view path, const char* mode) {
     if (QELM_FUZZING && (path.starts_with('/') || path.find("..") != std::string_view::npos)) {

@@ -22,6 +22,10 @@ void InitFiles();
 // be used that way.
 std::FILE* which_file(object file, FileMode mode);
 
+// Hands each stream that the system writes to, standard output and error and the files that the program
+// opened to write, to the function. Reads the table and nothing else, so that a signal handler may call it.
+void each_output_stream(void (*use)(std::FILE* stream));
+
 // A stream outside the table, or null.
 std::FILE* long_fopen(std::string_view path, const char* mode);
 

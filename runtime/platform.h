@@ -26,8 +26,10 @@ std::uintptr_t stack_floor();
 // From now on an illegal instruction or a bad address leads to the handler, even within the handler.
 void catch_machine_exceptions(void (*handler)(int));
 
-// From now on a fault that ends the process first writes out what the streams hold. The process then ends
-// as it would have, by the same signal or with the same status, and shows no more than it would have.
+// From now on a fault that the program raises, and that ends the process, first writes out what the system's
+// own streams hold, standard output and error and the files that the program opened; a fault signal that
+// another process sends writes nothing. The process then ends as it would have, by the same signal or with
+// the same status, and shows no more than it would have.
 void write_out_before_faults();
 
 // Makes a fatal error of whatever the math library reports, where it has a way to report.
