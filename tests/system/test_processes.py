@@ -43,7 +43,13 @@ class Everywhere(ProgramTest):
         # checked build's sanitizer reports before the processor can.
         calling = "poke(code, {%s}) call(code)"
         faults = {"poke(16, 1)": (0x05, signal.SIGSEGV),
-                  calling % "#0F, #0B": (0x1D, signal.SIGILL)}
+                  calling % "#0F, #0B": (0x1D, signal.SIGILL),
+                  # xor edx, edx; xor ecx, ecx; div ecx
+                  calling % "#31, #D2, #31, #C9, #F7, #F1": (0x94, signal.SIGFPE),
+                  # push eax; fnstcw [esp]; and word [esp], not 4 (division by 0 unmasked); fldcw [esp];
+                  # fld1; fldz; fdivp; fwait
+                  calling % ("#50, #D9, #3C, #24, #66, #81, #24, #24, #FB, #FF, #D9, #2C, #24, "
+                             "#D9, #E8, #D9, #EE, #DE, #F9, #9B"): (0x8E, signal.SIGFPE)}
         for fault, (exception, fault_signal) in faults.items():
             status = exception if interpreter.WINDOWS else -fault_signal
             with self.subTest(fault=fault):
