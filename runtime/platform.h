@@ -38,6 +38,10 @@ void catch_math_errors();
 // From now on a write beyond the limit on file sizes just fails, where it would have ended the process.
 void catch_oversize_writes();
 
+// From a call with true to the next with false, a write into a pipe that nobody reads any more fails, where
+// it would have ended the process.
+void let_dead_pipes_fail(bool fail);
+
 // The memory of allocate() and of the call-back stubs: blocks below 4 GB in which machine code can run, or
 // null. Freeing takes the heap's blocks too, and ends the run with a message for what is not a block.
 void* allocate_code_block(std::size_t bytes);

@@ -144,4 +144,14 @@ void catch_oversize_writes() {
     std::signal(SIGXFSZ, [](int) {});
 }
 
+void let_dead_pipes_fail(bool fail) {
+    static bool failing = false;
+    static struct sigaction before = {};
+    if (fail == failing) return;
+    failing = fail;
+    struct sigaction ignored = {};
+    ignored.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, fail ? &ignored : &before, fail ? &before : nullptr);
+}
+
 }  // namespace platform

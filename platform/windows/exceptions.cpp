@@ -62,4 +62,6 @@ void catch_machine_exceptions(void (*handler)(int)) {
 
 void catch_oversize_writes() {}
 
+void let_dead_pipes_fail(bool /*fail*/) {}
+
 }  // namespace platform

@@ -132,6 +132,19 @@ class Linux(ProgramTest):
                 with self.subTest(fault=fault.name, into_pipe=into_pipe):
                     self.assertEqual(run_until_ready_and_send(source, fault, into_pipe), (-fault, b""))
 
+    def test_a_fatal_error_writes_its_report_and_ends_with_1_when_nobody_reads_its_message(self):
+        with interpreter.workspace({"main.qx": 'puts(1, "before\\n")\nmachine_proc(64, {1})\n'}) as directory:
+            reader, writer = os.pipe()
+            os.close(reader)
+            with open(writer, "wb") as errors:
+                result = subprocess.run([*interpreter.COMMAND, "main.qx"], cwd=directory,
+                                        env=interpreter.plain_environment(), stdin=subprocess.DEVNULL,
+                                        stdout=subprocess.PIPE, stderr=errors,
+                                        timeout=interpreter.HANG_SECONDS, check=False)
+            report = (directory / "qx.err").read_text() if (directory / "qx.err").exists() else None
+        self.assertEqual((result.returncode, result.stdout, report),
+                         (1, b"before\n", "Fatal run-time error:\nan integer was expected, not a sequence\n"))
+
     def test_system_exec_gives_the_raw_status(self):
         self.assert_passes("""
             check("exit", system_exec("exit 3", 2), 768)
