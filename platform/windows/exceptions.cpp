@@ -40,7 +40,9 @@ void write_out(std::FILE* stream) {
 
 // An exception that nothing handles ends the process with its code as the status, which stays so: the C
 // runtime's filter, which runs a handler of catch_machine_exceptions, comes first, and then what the system's
-// own streams hold is written out. An exception while writing out ends the process with the first one's code.
+// own streams hold is written out. The filter runs on the thread that faulted, the only one; it runs no
+// program code, takes no stream's lock, and the lock that _write takes on a file is one that a thread may
+// take again. An exception while writing out ends the process with the first one's code.
 LONG WINAPI write_out_and_end(EXCEPTION_POINTERS* exception) {
     if (first_exception != 0) TerminateProcess(GetCurrentProcess(), first_exception);
     const LONG action = earlier_filter != nullptr ? earlier_filter(exception) : EXCEPTION_CONTINUE_SEARCH;
