@@ -133,17 +133,24 @@ class Linux(ProgramTest):
                     self.assertEqual(run_until_ready_and_send(source, fault, into_pipe), (-fault, b""))
 
     def test_a_fatal_error_writes_its_report_and_ends_with_1_when_nobody_reads_its_message(self):
-        with interpreter.workspace({"main.qx": 'puts(1, "before\\n")\nmachine_proc(64, {1})\n'}) as directory:
-            reader, writer = os.pipe()
-            os.close(reader)
-            with open(writer, "wb") as errors:
-                result = subprocess.run([*interpreter.COMMAND, "main.qx"], cwd=directory,
-                                        env=interpreter.plain_environment(), stdin=subprocess.DEVNULL,
-                                        stdout=subprocess.PIPE, stderr=errors,
-                                        timeout=interpreter.HANG_SECONDS, check=False)
-            report = (directory / "qx.err").read_text() if (directory / "qx.err").exists() else None
-        self.assertEqual((result.returncode, result.stdout, report),
-                         (1, b"before\n", "Fatal run-time error:\nan integer was expected, not a sequence\n"))
+        cases = [
+            ("machine_proc(64, {1})", "Fatal run-time error:\nan integer was expected, not a sequence\n"),
+            ("sequence s\ns = {1, 2}\n? s[5]",
+             "main.qx:4 \nsubscript value 5 is out of bounds, reading from a sequence of length 2\n"),
+        ]
+        for statement, report_start in cases:
+            with self.subTest(statement=statement), \
+                    interpreter.workspace({"main.qx": f'puts(1, "before\\n")\n{statement}\n'}) as directory:
+                reader, writer = os.pipe()
+                os.close(reader)
+                with open(writer, "wb") as errors:
+                    result = subprocess.run([*interpreter.COMMAND, "main.qx"], cwd=directory,
+                                            env=interpreter.plain_environment(), stdin=subprocess.DEVNULL,
+                                            stdout=subprocess.PIPE, stderr=errors,
+                                            timeout=interpreter.HANG_SECONDS, check=False)
+                report = (directory / "qx.err").read_text() if (directory / "qx.err").exists() else ""
+                self.assertEqual((result.returncode, result.stdout, report[:len(report_start)]),
+                                 (1, b"before\n", report_start))
 
     def test_system_exec_gives_the_raw_status(self):
         self.assert_passes("""
