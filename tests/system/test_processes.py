@@ -133,12 +133,14 @@ class Linux(ProgramTest):
                     self.assertEqual(run_until_ready_and_send(source, fault, into_pipe), (-fault, b""))
 
     def test_a_fatal_error_writes_its_report_and_ends_with_1_when_nobody_reads_its_message(self):
+        # The program writes its line to standard output before the error, unless it is not compiled.
         cases = [
-            ("machine_proc(64, {1})", "Fatal run-time error:\nan integer was expected, not a sequence\n"),
-            ("sequence s\ns = {1, 2}\n? s[5]",
+            ("machine_proc(64, {1})", b"before\n", "Fatal run-time error:\nan integer was expected, not a sequence\n"),
+            ("sequence s\ns = {1, 2}\n? s[5]", b"before\n",
              "main.qx:4 \nsubscript value 5 is out of bounds, reading from a sequence of length 2\n"),
+            ("integer x\nx = ", b"", "main.qx:4\nSyntax error - expected to see an expression, not the end of file\n"),
         ]
-        for statement, report_start in cases:
+        for statement, output, report_start in cases:
             with self.subTest(statement=statement), \
                     interpreter.workspace({"main.qx": f'puts(1, "before\\n")\n{statement}\n'}) as directory:
                 reader, writer = os.pipe()
@@ -150,7 +152,7 @@ class Linux(ProgramTest):
                                             timeout=interpreter.HANG_SECONDS, check=False)
                 report = (directory / "qx.err").read_text() if (directory / "qx.err").exists() else ""
                 self.assertEqual((result.returncode, result.stdout, report[:len(report_start)]),
-                                 (1, b"before\n", report_start))
+                                 (1, output, report_start))
 
     def test_system_exec_gives_the_raw_status(self):
         self.assert_passes("""
