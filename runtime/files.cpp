@@ -31,8 +31,8 @@ struct FileEntry {
     std::FILE* stream = nullptr;
     FileMode mode = FILE_CLOSED;
     FileMode ready_for = FILE_CLOSED;  // the mode, but of an update file only the direction last used
-    // An update file whose line ends the system translates counts its reads from where they began, so that a
-    // write goes where they ended.
+    // A file read as text, whose line ends the system translates, counts its reads from where they began, so
+    // that where() and a write after them find where they ended.
     bool counts_reads = false;
     std::int64_t reads_began = 0;
     std::int64_t characters_read = 0;
@@ -206,7 +206,8 @@ int QOpen(std::string_view name, std::string_view mode) {
     if (names_the_console(name)) show_console();
     std::FILE* stream = long_fopen(name, how->system_mode);
     if (stream == nullptr) return FAILED;
-    const bool counts_reads = platform::TRANSLATES_LINE_ENDS && how->name == "u";
+    const bool read_as_text = (how->mode & FILE_READ) != 0 && !how->name.ends_with('b');
+    const bool counts_reads = platform::TRANSLATES_LINE_ENDS && read_as_text;
     user_file[file] = {stream, how->mode, how->mode == FILE_UPDATE ? FILE_READ : how->mode, counts_reads};
     return file;
 }
