@@ -1,5 +1,6 @@
 #include "runtime/files.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -122,6 +123,12 @@ void retire_standard_stream(const FileEntry& entry) {
         std::freopen(platform::NULL_DEVICE, entry.mode == FILE_READ ? "r" : "w", entry.stream);
 }
 
+// Linux lets a directory be opened for reading, though nothing can be read from it.
+bool is_directory(std::FILE* stream) {
+    struct stat status {};
+    return fstat(fileno(stream), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
 bool is_keyboard(std::FILE* stream) { return stream == stdin && input_is_keyboard(); }
 
 // Standard input that is a terminal read as a stream, where there is no screen to type on: what the
@@ -206,6 +213,10 @@ int QOpen(std::string_view name, std::string_view mode) {
     if (names_the_console(name)) show_console();
     std::FILE* stream = long_fopen(name, how->system_mode);
     if (stream == nullptr) return FAILED;
+    if (is_directory(stream)) {
+        std::fclose(stream);
+        return FAILED;
+    }
     const bool read_as_text = (how->mode & FILE_READ) != 0 && !how->name.ends_with('b');
     const bool counts_reads = platform::TRANSLATES_LINE_ENDS && read_as_text;
     user_file[file] = {stream, how->mode, how->mode == FILE_UPDATE ? FILE_READ : how->mode, counts_reads};
