@@ -89,6 +89,8 @@ void not_supported(std::string_view feature) {
 }
 
 void Cleanup(int status) {
+    // A run that ends by an error has told of it, and keeps the report that it made.
+    if (status != EXIT_FAILURE && !gameover) write_out_files();
     gameover = true;
     std::fflush(nullptr);  // the user may answer the exit prompt by closing the window
     close_screen(status);

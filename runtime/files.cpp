@@ -7,6 +7,7 @@
 #include <array>
 #include <cctype>
 #include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "platform_streams.h"
@@ -37,6 +38,10 @@ struct FileEntry {
     bool counts_reads = false;
     std::int64_t reads_began = 0;
     std::int64_t characters_read = 0;
+    // Standard output and each file that the program opened have a name, by which a failure to write them is
+    // reported. The system's own files have none.
+    std::string name = {};
+    int failure_reason = 0;  // errno of a failed write that could not be reported when it happened
 };
 
 std::array<FileEntry, MAX_USER_FILES> user_file;
@@ -64,6 +69,53 @@ int CheckFileNumber(object file) {
     return n;
 }
 
+// The stream if it is one whose failed writes are reported.
+FileEntry* named_entry(std::FILE* stream) {
+    for (FileEntry& entry : user_file) {
+        if (entry.stream == stream && !entry.name.empty() && (entry.mode & FILE_WRITE) != 0) return &entry;
+    }
+    return nullptr;
+}
+
+// A pipe whose reader has gone ends the run as it always has, by its signal or else not at all, and a
+// terminal that has gone has nobody left to tell. A pipe fails in no other way.
+bool nobody_to_tell(std::FILE* stream, int reason) {
+    struct stat status {};
+    const int descriptor = fileno(stream);
+    return reason == EPIPE || isatty(descriptor) ||
+           (fstat(descriptor, &status) == 0 && S_ISFIFO(status.st_mode));
+}
+
+// A reason of 0 is not known: the write failed where something else wrote the stream out.
+[[noreturn]] void fail_to_write(const FileEntry& entry, int reason) {
+    std::string message = "can't write to " + entry.name;
+    if (reason != 0) message += " (" + std::string(std::strerror(reason)) + ")";
+    RTFatal(message);
+}
+
+// The stream keeps the mark of a failed write, though not what it failed to write, so a failure that nobody
+// reported is found here too.
+void write_out(FileEntry& entry) {
+    if (std::fflush(entry.stream) != 0) return write_failed(entry.stream);
+    if (!entry.name.empty() && std::ferror(entry.stream) && !gameover &&
+        !nobody_to_tell(entry.stream, entry.failure_reason)) {
+        fail_to_write(entry, entry.failure_reason);
+    }
+}
+
+void write_out_standard_output() {
+    if (file_is_open(STANDARD_OUTPUT)) {
+        write_out(user_file[STANDARD_OUTPUT]);
+    } else {
+        std::fflush(stdout);
+    }
+}
+
+// Where an error is being reported, or a run ends after one, a failure must wait to be reported.
+void write_out_quietly(FileEntry& entry) {
+    if (std::fflush(entry.stream) != 0 && entry.failure_reason == 0) entry.failure_reason = errno;
+}
+
 // Where the next read or write goes while the file is being read. The reads that follow count from there.
 std::int64_t read_position(FileEntry& entry) {
     if (!entry.counts_reads) return ftello(entry.stream);
@@ -82,7 +134,7 @@ void begin_reads(FileEntry& entry) {
 // The C library allows no write straight after a read, nor a read straight after a write.
 void turn_around(FileEntry& entry, FileMode direction) {
     if (direction == FILE_READ) {
-        std::fflush(entry.stream);
+        write_out(entry);
         begin_reads(entry);
     } else if (entry.counts_reads) {
         fseeko(entry.stream, read_position(entry), SEEK_SET);
@@ -135,7 +187,7 @@ bool is_keyboard(std::FILE* stream) { return stream == stdin && input_is_keyboar
 // program asks must be seen before the answer is typed.
 void before_reading(std::FILE* stream) {
     static const bool from_terminal = isatty(fileno(stdin));
-    if (stream == stdin && from_terminal) std::fflush(stdout);
+    if (stream == stdin && from_terminal) write_out_standard_output();
 }
 
 int next_byte(std::FILE* stream) {
@@ -169,6 +221,7 @@ object read_line(Reader next) {
 void InitFiles() {
     user_file[STANDARD_INPUT] = {stdin, FILE_READ, FILE_READ};
     user_file[STANDARD_OUTPUT] = {stdout, FILE_WRITE, FILE_WRITE};
+    user_file[STANDARD_OUTPUT].name = "standard output";
     user_file[STANDARD_ERROR] = {stderr, FILE_WRITE, FILE_WRITE};
 }
 
@@ -195,7 +248,10 @@ std::FILE* long_fopen(std::string_view path, const char* mode) {
 int QOpen(object name, object mode) {
     if (!is_sequence(mode)) RTFatal("open mode must be a sequence");
     if (!is_sequence(name)) RTFatal("device or file name must be a sequence");
-    return QOpen(MakeCString(name), MakeCString(mode));
+    const std::string path = MakeCString(name);
+    const int file = QOpen(path, MakeCString(mode));
+    if (file != FAILED) user_file[file].name = up_to_zero(path);
+    return file;
 }
 
 int QOpen(std::string_view name, std::string_view mode) {
@@ -226,11 +282,13 @@ int QOpen(std::string_view name, std::string_view mode) {
 void QClose(object file) {
     const int n = CheckFileNumber(file);
     if (!file_is_open(n)) return;
+    if ((user_file[n].ready_for & FILE_WRITE) != 0) write_out(user_file[n]);
     const FileEntry entry = std::exchange(user_file[n], {});
     if (n < FIRST_USER_FILE) {
         retire_standard_stream(entry);
-    } else {
-        std::fclose(entry.stream);
+    } else if (std::fclose(entry.stream) != 0 && !entry.name.empty() && (entry.mode & FILE_WRITE) != 0 &&
+               errno != EPIPE) {
+        fail_to_write(entry, errno);
     }
 }
 
@@ -271,12 +329,16 @@ void QPuts(object file, std::string_view text) {
 
 void report_output(std::string_view text) {
     // Where both streams lead to one pipe, the report must follow what the program wrote.
-    if (file_is_open(STANDARD_OUTPUT)) std::fflush(stdout);
+    if (file_is_open(STANDARD_OUTPUT)) write_out_quietly(user_file[STANDARD_OUTPUT]);
     if (file_is_open(STANDARD_ERROR)) screen_output(stderr, text);
 }
 
 void wait_for_one_key() {
-    std::fflush(nullptr);  // the user may end the process instead
+    // The user may end the process instead.
+    for (FileEntry& entry : user_file) {
+        if (!entry.name.empty() && (entry.ready_for & FILE_WRITE) != 0) write_out_quietly(entry);
+    }
+    std::fflush(nullptr);
     if (!file_is_open(STANDARD_INPUT)) return;
     if (is_keyboard(stdin)) {
         platform::await_enter();
@@ -288,7 +350,7 @@ void wait_for_one_key() {
 object Where(object file) {
     FileEntry& entry = entry_for("where()", file);
     // Windows moves to the end of such a file only when it really writes.
-    if (platform::QWINDOWS && entry.mode == FILE_APPEND) std::fflush(entry.stream);
+    if (platform::QWINDOWS && entry.mode == FILE_APPEND) write_out(entry);
     const std::int64_t position = entry.ready_for == FILE_READ ? read_position(entry) : ftello(entry.stream);
     if (position < 0) RTFatal("where() failed on this file");
     return make_atom(position);
@@ -298,6 +360,8 @@ object Seek(object file_and_position) {
     const auto arguments = service_arguments(file_and_position, 2, "seek()", "{file, position}");
     FileEntry& entry = entry_for("seek()", arguments[0]);
     const std::int32_t position = get_pos_int("seek", arguments[1]);
+    // The seek writes out what is buffered as well, but gives no word of a failure.
+    if ((entry.ready_for & FILE_WRITE) != 0) write_out(entry);
     const int status = position == END_OF_FILE ? fseeko(entry.stream, 0, SEEK_END)
                                                : fseeko(entry.stream, position, SEEK_SET);
     if (status == 0) begin_reads(entry);
@@ -305,8 +369,21 @@ object Seek(object file_and_position) {
 }
 
 object flush_file(object file) {
-    std::fflush(which_file(file, FILE_WRITE));
+    which_file(file, FILE_WRITE);
+    write_out(user_file[CheckFileNumber(file)]);
     return 1;
+}
+
+void write_failed(std::FILE* stream) {
+    const int reason = errno;
+    const FileEntry* entry = named_entry(stream);
+    if (entry != nullptr && !gameover && !nobody_to_tell(stream, reason)) fail_to_write(*entry, reason);
+}
+
+void write_out_files() {
+    for (FileEntry& entry : user_file) {
+        if (!entry.name.empty() && (entry.ready_for & FILE_WRITE) != 0) write_out(entry);
+    }
 }
 
 }  // namespace runtime

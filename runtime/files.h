@@ -43,6 +43,15 @@ int QGetc(object file);
 void QPuts(object file, object text);
 void QPuts(object file, std::string_view text);
 
+// Called where a write to the stream has just failed, while errno still says why. Where the stream is
+// standard output or a file that the program opened for itself, that is a fatal error, unless the stream is a
+// pipe whose reader has gone or a terminal.
+void write_failed(std::FILE* stream);
+
+// Writes out what standard output and the program's own files hold, where a failure is a fatal error as
+// above, also one that went unnoticed where something else wrote them out before.
+void write_out_files();
+
 // Shows part of an error report on standard error, unless the program has closed that.
 void report_output(std::string_view text);
 

@@ -2,6 +2,7 @@
 
 import contextlib
 import datetime
+import itertools
 import os
 import shutil
 import signal
@@ -102,7 +103,41 @@ def run_until_ready_and_send(source, signal_number, into_pipe):
             return status, pipe.read()[filled:]
 
 
+def run_into(output, source, *, pipe_signal=True):
+    """Runs the program with its standard output going to the file. Without the pipe signal, it starts with
+    that ignored, as some shells and services start their commands. Gives the status, standard error and the
+    files left."""
+    with interpreter.workspace({interpreter.MAIN_FILE: source}) as directory:
+        result = subprocess.run(interpreter.COMMAND + [interpreter.MAIN_FILE], cwd=directory,
+                                env=interpreter.plain_environment(), stdin=subprocess.DEVNULL, stdout=output,
+                                stderr=subprocess.PIPE, timeout=interpreter.HANG_SECONDS, check=False,
+                                restore_signals=pipe_signal)
+        return result.returncode, result.stderr.decode(interpreter.ENCODING), interpreter.files_in(directory)
+
+
 class Linux(ProgramTest):
+    def test_a_failed_write_to_standard_output_is_an_error_where_it_happens(self):
+        message = "Fatal run-time error:\ncan't write to standard output (No space left on device)\n"
+        endings = {"at the end": "? 1", "after warnings": "integer unused\n? 1", "at abort(0)": "? 1 abort(0)",
+                   "with the buffer full": 'puts(1, repeat(\'x\', 9000))\nputs(open("after", "w"), "x")'}
+        for ending, source in endings.items():
+            with self.subTest(ending), open("/dev/full", "wb") as full:
+                status, errors, files = run_into(full, source)
+            self.assertEqual((status, errors.replace("Warning: local variable unused in main.qx is not used\n", ""),
+                              files.get("qx.err"), "after" in files), (1, f"\n{message}\n", message, False))
+
+    def test_output_into_a_pipe_that_nobody_reads_is_lost_as_ever(self):
+        sources = ['puts(1, "x")', "for k = 1 to 3 do puts(1, repeat('x', 9000)) end for"]
+        for source, pipe_signal in itertools.product(sources, (True, False)):
+            with self.subTest(source=source, pipe_signal=pipe_signal):
+                reader, writer = os.pipe()
+                os.close(reader)
+                with open(writer, "wb") as output:
+                    status, errors, files = run_into(output, source + '\nputs(2, "done")', pipe_signal=pipe_signal)
+                self.assertEqual((status, errors.replace("done", ""), "qx.err" in files),
+                                 (-signal.SIGPIPE if pipe_signal else 0, "", False))
+                self.assertTrue(pipe_signal or errors == "done")
+
     def test_a_fault_ends_the_process_by_its_own_signal_when_nobody_reads_its_output(self):
         # The reader has gone, or it is there but reads nothing, and the pipe is full.
         source = "puts(1, repeat('x', 100))\npoke(16, 1)\n"
