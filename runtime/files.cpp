@@ -77,6 +77,10 @@ FileEntry* named_entry(std::FILE* stream) {
     return nullptr;
 }
 
+bool may_fail_to_write(const FileEntry& entry) {
+    return !entry.name.empty() && (entry.ready_for & FILE_WRITE) != 0;
+}
+
 // A pipe whose reader has gone ends the run as it always has, by its signal or else not at all, and a
 // terminal that has gone has nobody left to tell. A pipe fails in no other way.
 bool nobody_to_tell(std::FILE* stream, int reason) {
@@ -93,14 +97,18 @@ bool nobody_to_tell(std::FILE* stream, int reason) {
     RTFatal(message);
 }
 
-// The stream keeps the mark of a failed write, though not what it failed to write, so a failure that nobody
-// reported is found here too.
-void write_out(FileEntry& entry) {
-    if (std::fflush(entry.stream) != 0) return write_failed(entry.stream);
-    if (!entry.name.empty() && std::ferror(entry.stream) && !gameover &&
+// A stream keeps the mark of a failed write, though not what it failed to write, so that a failure that went
+// unreported where something else wrote the stream out is found later.
+void report_earlier_failure(const FileEntry& entry) {
+    if (may_fail_to_write(entry) && std::ferror(entry.stream) && !gameover &&
         !nobody_to_tell(entry.stream, entry.failure_reason)) {
         fail_to_write(entry, entry.failure_reason);
     }
+}
+
+void write_out(FileEntry& entry) {
+    if (std::fflush(entry.stream) != 0) return write_failed(entry.stream);
+    report_earlier_failure(entry);
 }
 
 void write_out_standard_output() {
@@ -114,6 +122,21 @@ void write_out_standard_output() {
 // Where an error is being reported, or a run ends after one, a failure must wait to be reported.
 void write_out_quietly(FileEntry& entry) {
     if (std::fflush(entry.stream) != 0 && entry.failure_reason == 0) entry.failure_reason = errno;
+}
+
+// Writes out every stream in the C library's own order, which decides what a file holds that several of them
+// write to. Each entry that fails keeps why.
+void write_out_everything() {
+    std::array<bool, MAX_USER_FILES> failed_before{};
+    for (std::size_t n = 0; n < user_file.size(); ++n)
+        failed_before[n] = may_fail_to_write(user_file[n]) && std::ferror(user_file[n].stream);
+    errno = 0;
+    const int reason = std::fflush(nullptr) == 0 ? 0 : errno;
+    for (std::size_t n = 0; n < user_file.size(); ++n) {
+        FileEntry& entry = user_file[n];
+        if (may_fail_to_write(entry) && !failed_before[n] && std::ferror(entry.stream))
+            entry.failure_reason = reason;
+    }
 }
 
 // Where the next read or write goes while the file is being read. The reads that follow count from there.
@@ -334,11 +357,7 @@ void report_output(std::string_view text) {
 }
 
 void wait_for_one_key() {
-    // The user may end the process instead.
-    for (FileEntry& entry : user_file) {
-        if (!entry.name.empty() && (entry.ready_for & FILE_WRITE) != 0) write_out_quietly(entry);
-    }
-    std::fflush(nullptr);
+    write_out_everything();  // the user may end the process instead
     if (!file_is_open(STANDARD_INPUT)) return;
     if (is_keyboard(stdin)) {
         platform::await_enter();
@@ -381,9 +400,8 @@ void write_failed(std::FILE* stream) {
 }
 
 void write_out_files() {
-    for (FileEntry& entry : user_file) {
-        if (!entry.name.empty() && (entry.ready_for & FILE_WRITE) != 0) write_out(entry);
-    }
+    write_out_everything();
+    std::ranges::for_each(user_file, report_earlier_failure);
 }
 
 }  // namespace runtime

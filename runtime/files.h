@@ -48,8 +48,8 @@ void QPuts(object file, std::string_view text);
 // pipe whose reader has gone or a terminal.
 void write_failed(std::FILE* stream);
 
-// Writes out what standard output and the program's own files hold, where a failure is a fatal error as
-// above, also one that went unnoticed where something else wrote them out before.
+// Writes out every stream. A failure of standard output or of one of the program's files is a fatal error as
+// above, and so is one that went unreported where something else wrote them out before.
 void write_out_files();
 
 // Shows part of an error report on standard error, unless the program has closed that.

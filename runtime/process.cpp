@@ -30,7 +30,6 @@ void check_command(const std::string& routine, object command, object mode) {
 int run_command(int (*run)(const std::string&), object command, object mode) {
     const std::string text = MakeCString(command).c_str();
     write_out_files();
-    std::fflush(nullptr);
     suspend_screen();
     const int status = QELM_FUZZING ? 0 : run(text);  // a build for the fuzzing harness starts nothing
     if (get_int(mode) == WAIT_FOR_KEY) get_key(true);
