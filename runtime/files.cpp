@@ -69,16 +69,14 @@ int CheckFileNumber(object file) {
     return n;
 }
 
-// The stream if it is one whose failed writes are reported.
-FileEntry* named_entry(std::FILE* stream) {
-    for (FileEntry& entry : user_file) {
-        if (entry.stream == stream && !entry.name.empty() && (entry.mode & FILE_WRITE) != 0) return &entry;
-    }
-    return nullptr;
-}
-
 bool may_fail_to_write(const FileEntry& entry) {
     return !entry.name.empty() && (entry.ready_for & FILE_WRITE) != 0;
+}
+
+// The entry of the stream if it is one whose failed writes are reported.
+const FileEntry* named_entry(std::FILE* stream) {
+    const auto entry = std::ranges::find(user_file, stream, &FileEntry::stream);
+    return entry != user_file.end() && may_fail_to_write(*entry) ? &*entry : nullptr;
 }
 
 // A pipe whose reader has gone ends the run as it always has, by its signal or else not at all, and a
