@@ -54,7 +54,8 @@ class LinuxKeyboard(unittest.TestCase):
     def test_a_line_is_echoed_and_edited(self):
         with running(Lines.READ_LINES, size=(4, 20)) as script:
             script.wait_for(">")
-            script.press("BSpace", "x", "y", "C-u", "a", "Tab", "C-a", "BSpace", "BSpace", "Up", "b", "Enter")
+            script.press("BSpace", "x", "y", "C-u", "a", "Tab", "C-a", "BSpace", "Left", "Up", "c", "C-h", "b",
+                         "Enter")
             self.assertEqual(script.note(), codes("ab\n"))
             script.press("Enter", "Enter")
             self.assertEqual([script.note(), script.note()], [codes("\n")] * 2)
@@ -107,7 +108,7 @@ class WindowsKeyboard(unittest.TestCase):
     def test_a_line_is_echoed_and_edited(self):
         with running(Lines.READ_LINES, before="stty susp undef") as script:
             script.wait_for(">")
-            script.press("BSpace", "a", "x", "y", "BSpace", "Left", "Tab", "Up", "b", "Enter")
+            script.press("BSpace", "a", "x", "y", "BSpace", "Left", "Tab", "Up", "C-a", "c", "C-h", "b", "Enter")
             self.assertEqual(script.note(), codes("ab\n"))
             script.wait_for_screen(["> ab>"])
             script.press("C-z", "c", "C-z", "d", "Enter")
