@@ -160,9 +160,14 @@ void release_screen_switches() {
 
 void release_switch_back() { exit_ca_mode = held_leave; }
 
+// A terminal that can do neither is left where it is.
 void home_cursor(int terminal) {
-    const std::string home =
-        is_present(cursor_home) ? expanded(cursor_home) : expanded(tgoto(cursor_address, 0, 0));
+    std::string home;
+    if (is_present(cursor_home)) {
+        home = expanded(cursor_home);
+    } else if (is_present(cursor_address)) {
+        home = expanded(tgoto(cursor_address, 0, 0));
+    }
     if (terminal >= 0) write_all(terminal, home);
 }
 
