@@ -32,6 +32,10 @@ void catch_machine_exceptions(void (*handler)(int));
 // the same status, and shows no more than it would have.
 void write_out_before_faults();
 
+// Puts back what the screen and the key reader changed on the terminal, as a normal end would, for an end by
+// a signal. Safe in a signal handler; does nothing where nothing was changed, or when called again.
+void give_terminal_back();
+
 // Makes a fatal error of whatever the math library reports, where it has a way to report.
 void catch_math_errors();
 

@@ -76,6 +76,7 @@ void write_out(std::FILE* stream) {
 // Every ending of a fault passes here: the signal's default action ends the process, at once, or for a fault
 // that the program raised, when the faulting instruction runs again on the return.
 void end_by(int signal_number, bool at_once) {
+    give_terminal_back();
     struct sigaction by_default = {};
     by_default.sa_handler = SIG_DFL;
     sigaction(signal_number, &by_default, nullptr);

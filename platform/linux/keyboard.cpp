@@ -80,11 +80,16 @@ int plain_key(bool wait) {
     single_keys.c_cc[VMIN] = wait ? 1 : 0;
     single_keys.c_cc[VTIME] = 0;
     if (interrupt_keys_disarmed) disarm(single_keys);
-    tcsetattr(STDIN_FILENO, TCSANOW, &single_keys);
+    key_wait_takes_terminal(STDIN_FILENO, usual, single_keys);
     unsigned char byte = 0;
-    const int key = read(STDIN_FILENO, &byte, 1) == 1 ? byte : NO_KEY;
+    ssize_t count = 0;
+    // A resize, or a stop and a continue, interrupts the read without being a key.
+    do {
+        count = read(STDIN_FILENO, &byte, 1);
+    } while (count < 0 && errno == EINTR);
+    const int key = count == 1 ? byte : NO_KEY;
     // The rest of a function key's sequence must not come back as text.
-    tcsetattr(STDIN_FILENO, key == ESCAPE_KEY ? TCSAFLUSH : TCSANOW, &usual);
+    key_wait_gives_terminal_back(key == ESCAPE_KEY ? TCSAFLUSH : TCSANOW);
     return key;
 }
 
@@ -96,14 +101,14 @@ void read_plain_line() {
     if (has_modes) {
         termios lines = usual;
         lines.c_lflag |= ICANON | ECHO;
-        tcsetattr(STDIN_FILENO, TCSANOW, &lines);
+        key_wait_takes_terminal(STDIN_FILENO, usual, lines);
     }
     char bytes[MAX_CANON];
     ssize_t count = 0;
     do {
         count = read(STDIN_FILENO, bytes, sizeof bytes);
     } while (count < 0 && errno == EINTR);
-    if (has_modes) tcsetattr(STDIN_FILENO, TCSANOW, &usual);
+    if (has_modes) key_wait_gives_terminal_back(TCSANOW);
     for (ssize_t i = 0; i < count; ++i) typed_line.push_back(static_cast<unsigned char>(bytes[i]));
 }
 

@@ -68,7 +68,9 @@ void open_curses() {
     std::FILE* output = private_stream(terminal_descriptor(), "w");
     curses_input = private_stream(STDIN_FILENO, "r");
     if (output != nullptr && curses_input != nullptr) {
+        note_signals_before_curses();
         if (newterm(nullptr, output, curses_input) || newterm(FALLBACK_TERMINAL, output, curses_input)) {
+            note_signals_of_curses();
             for (WINDOW* window : {curscr, newscr, stdscr}) clearok(window, false);
             leaveok(stdscr, true);
             start_in_place(output);
@@ -157,15 +159,29 @@ void keep_line_ends() {
     def_prog_mode();
 }
 
+// Ready for an end that cannot wait for the normal one.
+void prepare_farewell() {
+    const int terminal = terminal_descriptor();
+    if (!runtime::have_console || terminal < 0) {
+        set_farewell(-1, {}, false);
+        return;
+    }
+    const bool active = curses_is_active();
+    set_farewell(terminal, farewell_bytes(active, screen_drawn, LINES), active);
+}
+
 }  // namespace
 
 void start_terminal() {
+    screen_takes_terminal(terminal_descriptor());
     if (stdscr == nullptr) {
         open_curses();
         start_colors();
     } else {
         wrefresh(stdscr);
     }
+    // After curses has put its own handlers in place, where it does so only over the default ones.
+    guard_screen_endings();
     set_escdelay(0);
     cbreak();
     noecho();
@@ -174,6 +190,7 @@ void start_terminal() {
     keypad(stdscr, true);
     nodelay(stdscr, true);
     keep_line_ends();
+    prepare_farewell();
 }
 
 bool curses_is_active() { return runtime::have_console && !isendwin(); }
@@ -187,6 +204,7 @@ void claim_screen() {
     clearok(curscr, true);
     leaveok(stdscr, false);
     home_cursor(terminal_descriptor());
+    prepare_farewell();
 }
 
 ScreenPlace terminal_size() {
@@ -196,6 +214,7 @@ ScreenPlace terminal_size() {
         (size.ws_row != LINES || size.ws_col != COLS)) {
         resizeterm(size.ws_row, size.ws_col);
     }
+    prepare_farewell();
     return {LINES, COLS};
 }
 
@@ -232,6 +251,7 @@ void suspend_screen() {
     if (screen_apart) platform::hold_screen_switches();
     EndGraphics();
     if (screen_apart) platform::release_switch_back();
+    platform::prepare_farewell();
 }
 
 void resume_screen() {
@@ -239,6 +259,7 @@ void resume_screen() {
     if (platform::screen_drawn) redrawwin(stdscr);
     wrefresh(stdscr);
     if (screen_apart) platform::release_screen_switches();
+    platform::prepare_farewell();
 }
 
 void close_screen(int /*status*/) {
@@ -253,10 +274,12 @@ void close_screen(int /*status*/) {
     } else {
         platform::leave_undrawn_screen(platform::terminal_descriptor());
     }
+    platform::screen_gives_terminal_back();
 }
 
 object free_console() {
     EndGraphics();
+    platform::screen_gives_terminal_back();
     have_console = false;
     return 1;
 }
