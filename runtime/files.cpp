@@ -360,6 +360,7 @@ void wait_for_one_key() {
     if (is_keyboard(stdin)) {
         platform::await_enter();
     } else {
+        platform::show_wait_prompt();
         QGetc(STANDARD_INPUT);
     }
 }

@@ -39,9 +39,6 @@ void release_switch_back();
 // At the end of the run, gives back the terminal of a screen that curses has not drawn on, as it is.
 void leave_undrawn_screen(int terminal);
 
-// Asks for Enter on the terminal where standard error, which had the message, goes to a file.
-void show_wait_prompt();
-
 // Writes all the bytes to the descriptor, or as many as it takes before it fails.
 void write_all(int descriptor, std::string_view bytes);
 

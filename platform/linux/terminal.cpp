@@ -111,14 +111,25 @@ void show_exit_prompt() {
     }
 }
 
+// Where a prompt goes that standard error does not show on the terminal. A dumb terminal has no screen, but
+// shows text all the same.
+int prompt_descriptor() {
+    if (!terminal_is_dumb()) return terminal_descriptor();
+    if (isatty(STDERR_FILENO)) return -1;
+    for (const int descriptor : {STDOUT_FILENO, STDIN_FILENO}) {
+        if (isatty(descriptor)) return descriptor;
+    }
+    return -1;
+}
+
 }  // namespace
 
 void show_wait_prompt() {
     constexpr std::string_view WAIT_PROMPT = "\nPress Enter\n";
-    if (goes_to_screen(stderr) || is_pipe(stderr)) return;
-    if (curses_is_active()) {
+    if (goes_to_screen(stderr) || is_pipe(stderr) || !isatty(STDIN_FILENO)) return;
+    if (curses_is_active() && curses_has_terminal()) {
         runtime::screen_output(nullptr, WAIT_PROMPT);
-    } else if (const int descriptor = terminal_descriptor(); descriptor >= 0) {
+    } else if (const int descriptor = prompt_descriptor(); descriptor >= 0) {
         write_all(descriptor, WAIT_PROMPT);
     }
 }

@@ -9,6 +9,7 @@ namespace platform {
 
 // The console is where every prompt goes.
 void await_enter() { runtime::read_keyboard(); }
+void show_wait_prompt() {}
 
 // The console's modes belong to the console, which the system takes back with the process however it ends.
 void give_terminal_back() {}
