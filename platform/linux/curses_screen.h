@@ -91,4 +91,7 @@ void screen_gives_terminal_back();
 bool key_wait_takes_terminal(int descriptor, const termios& usual, const termios& wanted);
 void key_wait_gives_terminal_back(int when);
 
+// Whether the process has been continued after a stop since this was last asked.
+bool has_continued();
+
 }  // namespace platform

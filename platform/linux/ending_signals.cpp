@@ -6,7 +6,8 @@
 // with status 1. Where it holds the terminal, that handler still does the work. Where it does not, because
 // the screen has stepped aside for a shell command or there is no terminal to draw on, the terminal is given
 // back here first. A stop while a key is read without curses gives the key reader's modes back too, and a
-// continue sets them again, since the shell may have put its own in place meanwhile.
+// continue sets them again, since the shell may have put its own in place meanwhile. Curses sets its own
+// again after a stop that it handled, but not after one from elsewhere, so a continue is noted for it.
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
@@ -47,7 +48,7 @@ volatile std::sig_atomic_t farewell_now = 0;
 volatile std::sig_atomic_t farewell_sent = 0;
 
 constexpr int ENDING_SIGNALS[] = {SIGHUP, SIGPIPE, SIGINT, SIGTERM};
-constexpr int KEY_WAIT_SIGNALS[] = {SIGTSTP, SIGCONT};
+volatile std::sig_atomic_t continued = 0;
 
 using Handler = void (*)(int);
 
@@ -98,7 +99,7 @@ void guard(int signal_number, Handler handler) {
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     for (const int ending : ENDING_SIGNALS) sigaddset(&action.sa_mask, ending);
-    action.sa_flags = signal_number == SIGCONT ? 0 : SA_RESTART;
+    action.sa_flags = SA_RESTART;
     guard.previous = now;
     guard.installed = sigaction(signal_number, &action, nullptr) == 0;
 }
@@ -113,12 +114,14 @@ void unguard(int signal_number) {
 void take_ending_guard() {
     if (ending_guards++ == 0) {
         for (const int signal_number : ENDING_SIGNALS) guard(signal_number, end_by);
+        guard(SIGCONT, continue_key_wait);
     }
 }
 
 void drop_ending_guard() {
     if (ending_guards == 0 || --ending_guards > 0) return;
     for (const int signal_number : ENDING_SIGNALS) unguard(signal_number);
+    unguard(SIGCONT);
 }
 
 void end_by_default(int signal_number) {
@@ -152,6 +155,7 @@ void continue_key_wait(int /*signal_number*/) {
     if (key_modes.saved != 0 && tcgetpgrp(key_modes.descriptor) == getpgrp()) {
         tcsetattr(key_modes.descriptor, TCSANOW, &single_key_modes);
     }
+    continued = 1;
     errno = saved_errno;
 }
 
@@ -229,9 +233,7 @@ void set_farewell(int descriptor, std::string_view bytes, bool curses_sends_it) 
 
 bool key_wait_takes_terminal(int descriptor, const termios& usual, const termios& wanted) {
     take_ending_guard();
-    for (const int signal_number : KEY_WAIT_SIGNALS) {
-        guard(signal_number, signal_number == SIGTSTP ? stop_during_key_wait : continue_key_wait);
-    }
+    guard(SIGTSTP, stop_during_key_wait);
     single_key_modes = wanted;
     save_modes(key_modes, descriptor, usual);
     return tcsetattr(descriptor, TCSANOW, &wanted) == 0;
@@ -240,8 +242,14 @@ bool key_wait_takes_terminal(int descriptor, const termios& usual, const termios
 void key_wait_gives_terminal_back(int when) {
     if (key_modes.saved != 0) tcsetattr(key_modes.descriptor, when, &key_modes.modes);
     key_modes.saved = 0;
-    for (const int signal_number : KEY_WAIT_SIGNALS) unguard(signal_number);
+    unguard(SIGTSTP);
     drop_ending_guard();
+}
+
+bool has_continued() {
+    const bool answer = continued != 0;
+    continued = 0;
+    return answer;
 }
 
 }  // namespace platform

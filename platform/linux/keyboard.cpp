@@ -37,7 +37,12 @@ int take_first(std::vector<int>& keys) {
 bool await_keyboard() {
     pollfd sources[] = {{keyboard_descriptor(), POLLIN, 0}, {mouse_descriptor(), POLLIN, 0}};
     const auto& [keyboard, mouse] = sources;
-    if (poll(sources, std::size(sources), NO_TIME_LIMIT) < 0) return errno != EINTR;
+    if (poll(sources, std::size(sources), NO_TIME_LIMIT) < 0) {
+        const bool interrupted = errno == EINTR;
+        // A shell may have put its own modes in place while the process was stopped.
+        if (interrupted && has_continued()) reset_prog_mode();
+        return !interrupted;
+    }
     if (mouse.revents != 0) receive_console_mouse_event();
     return keyboard.revents != 0;
 }
