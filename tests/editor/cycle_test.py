@@ -53,6 +53,18 @@ class Cycle(EditorTest):
         self.command(editor, "qy")
         self.assertEqual(editor.wait_for_exit(), 0)
 
+    @unittest.skipIf(interpreter.WINDOWS, "the console takes a resize for itself")
+    def test_a_resize_is_no_key_for_the_wait_after_a_command(self):
+        # A run waits for its key the same way.
+        editor = self.edit("a.txt", "text\n", size=SIZE)
+        self.command(editor, "decho ran\r")
+        editor.wait_for("ran")
+        editor.resize(SIZE[0] - 4, SIZE[1] - 10)
+        editor.press("z")
+        editor.wait_for_title("a.txt")
+        editor.type("y")
+        editor.wait_for_text(["ytext"])
+
     @unittest.skipIf(interpreter.WINDOWS, "a console has one screen")
     def test_a_programs_output_stays_until_the_key_and_the_shell_comes_back_at_the_end(self):
         # Each but linux has a second screen. Only xterm has the exit prompt at this size.
