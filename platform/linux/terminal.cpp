@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -170,15 +171,33 @@ void keep_line_ends() {
     def_prog_mode();
 }
 
-// Ready for an end that cannot wait for the normal one.
+// What the farewell was last made for.
+struct Situation {
+    int terminal;
+    bool active;
+    bool drawn;
+    bool apart;
+    int lines;
+    bool operator==(const Situation&) const = default;
+};
+std::optional<Situation> prepared;
+
+// Ready for an end that cannot wait for the normal one. Made again only when what it depends on has changed.
 void prepare_farewell() {
-    const int terminal = terminal_descriptor();
-    if (!runtime::have_console || terminal < 0) {
+    const int terminal = runtime::have_console ? terminal_descriptor() : -1;
+    const Situation now{terminal, terminal >= 0 && curses_is_active(), screen_drawn, runtime::screen_apart,
+                        LINES};
+    if (std::exchange(prepared, now) == now) return;
+    if (terminal < 0) {
         set_farewell(-1, {}, false);
-        return;
+    } else {
+        set_farewell(terminal, farewell_bytes(now.active, now.drawn, now.lines), now.active);
     }
-    const bool active = curses_is_active();
-    set_farewell(terminal, farewell_bytes(active, screen_drawn, LINES), active);
+}
+
+void give_screen_back() {
+    screen_gives_terminal_back();
+    prepared.reset();
 }
 
 }  // namespace
@@ -285,12 +304,12 @@ void close_screen(int /*status*/) {
     } else {
         platform::leave_undrawn_screen(platform::terminal_descriptor());
     }
-    platform::screen_gives_terminal_back();
+    platform::give_screen_back();
 }
 
 object free_console() {
     EndGraphics();
-    platform::screen_gives_terminal_back();
+    platform::give_screen_back();
     have_console = false;
     return 1;
 }
