@@ -87,8 +87,8 @@ void set_farewell(int descriptor, std::string_view bytes, bool curses_sends_it);
 void screen_gives_terminal_back();
 
 // A key read without curses: sets the wanted modes, which are given back at any end and set again when the
-// process continues after a stop. Tells whether the modes could be set.
-bool key_wait_takes_terminal(int descriptor, const termios& usual, const termios& wanted);
+// process continues after a stop.
+void key_wait_takes_terminal(int descriptor, const termios& usual, const termios& wanted);
 void key_wait_gives_terminal_back(int when);
 
 // Whether the process has been continued after a stop since this was last asked.

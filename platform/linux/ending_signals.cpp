@@ -124,7 +124,7 @@ void drop_ending_guard() {
     unguard(SIGCONT);
 }
 
-void end_by_default(int signal_number) {
+void take_default_action(int signal_number) {
     struct sigaction action {};
     action.sa_handler = SIG_DFL;
     sigemptyset(&action.sa_mask);
@@ -146,7 +146,7 @@ void end_by(int signal_number) {
         give_terminal_back();
     }
     if (is_handler(before)) before(signal_number);
-    end_by_default(signal_number);
+    take_default_action(signal_number);
 }
 
 // Only a process in the foreground may set the terminal's modes; one in the background would be stopped.
@@ -165,7 +165,7 @@ void stop_during_key_wait(int signal_number) {
     if (key_modes.saved != 0) tcsetattr(key_modes.descriptor, TCSANOW, &key_modes.modes);
     struct sigaction ours {};
     sigaction(signal_number, nullptr, &ours);
-    end_by_default(signal_number);
+    take_default_action(signal_number);
     sigaction(signal_number, &ours, nullptr);
     continue_key_wait(SIGCONT);
     errno = saved_errno;
@@ -231,12 +231,12 @@ void set_farewell(int descriptor, std::string_view bytes, bool curses_sends_it) 
     farewell_now = 1 - farewell_now;
 }
 
-bool key_wait_takes_terminal(int descriptor, const termios& usual, const termios& wanted) {
+void key_wait_takes_terminal(int descriptor, const termios& usual, const termios& wanted) {
     take_ending_guard();
     guard(SIGTSTP, stop_during_key_wait);
     single_key_modes = wanted;
     save_modes(key_modes, descriptor, usual);
-    return tcsetattr(descriptor, TCSANOW, &wanted) == 0;
+    tcsetattr(descriptor, TCSANOW, &wanted);
 }
 
 void key_wait_gives_terminal_back(int when) {
