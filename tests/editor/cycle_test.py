@@ -93,21 +93,23 @@ class Cycle(EditorTest):
                     editor.wait_for_line(1, "earlier")
 
     @unittest.skipIf(interpreter.WINDOWS, "a console has one screen")
-    def test_the_shell_comes_back_when_the_editor_is_terminated(self):
+    def test_the_shell_comes_back_when_the_editor_is_terminated_or_hung_up(self):
         # Idle, or while a shell command has the terminal, the editor's own screen shown meanwhile.
         for term in ("xterm-256color", "screen", "tmux-256color", "xterm"):
             for busy in (False, True):
-                with self.subTest(term=term, busy=busy):
-                    editor = self.edit("a.qx", "-- a\n", size=SIZE, term=term, before="echo earlier")
-                    if busy:
-                        self.command(editor, "d")
-                        editor.wait_for("Linux command?")
-                        editor.type("echo running && sleep 600\r")
-                        editor.wait_for("running")
-                    os.kill(editor.program_id(), signal.SIGTERM)
-                    editor.wait_for_exit()
-                    editor.wait_for_line(1, "earlier")
-                    self.assertEqual(editor.variable("alternate_on"), "0")
+                for ending in (signal.SIGTERM, signal.SIGHUP):
+                    with self.subTest(term=term, busy=busy, ending=ending):
+                        editor = self.edit("a.qx", "-- a\n", size=SIZE, term=term, before="echo earlier")
+                        if busy:
+                            self.command(editor, "d")
+                            editor.wait_for("Linux command?")
+                            editor.type("echo running && sleep 600\r")
+                            editor.wait_for("running")
+                        os.kill(editor.program_id(), ending)
+                        editor.wait_for_exit()
+                        editor.wait_for_line(1, "earlier")
+                        self.assertEqual(editor.variable("alternate_on"), "0")
+                        self.assertTrue(editor.modes_restored())
 
 
 unittest.main()
