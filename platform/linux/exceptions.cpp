@@ -91,15 +91,17 @@ void end_by(int signal_number, bool at_once) {
 // A fault that the program raised (si_code above 0) first writes out what the system's own streams hold. A
 // fault signal that another process sent may have come in the middle of a write whose bytes the C library has
 // not yet counted as written, so it writes nothing and ends the process at once. A pipe that nobody reads any
-// more fails the write, where it would have ended the process by a signal of its own.
+// more fails the write, where it would have ended the process by a signal of its own. Either way the terminal
+// gets its modes back, as at a normal end.
 //
 // This is safe in a signal handler. There is one thread, and the program's own fault comes from one of its
 // instructions, not from within a write of the system's streams, so their records are whole; should the C
 // library itself have faulted on a spoiled record, the pointers are checked before they are trusted. The
 // handler calls only what POSIX lists as safe in a handler (write, poll, lseek, clock_gettime, sigaction,
-// sigprocmask, raise), reads no state but the system's file table and the records of its streams, allocates
-// nothing, takes no lock and runs no program code, and so no stream of other code. Whatever happens while
-// writing out, a second fault included, the first fault's signal ends the process.
+// sigprocmask, raise, and tcsetattr to give the terminal back), reads no state but the system's file table
+// and the records of its streams, allocates nothing, takes no lock and runs no program code, and so no stream
+// of other code. Whatever happens while writing out, a second fault included, the first fault's signal ends
+// the process.
 void write_out_and_fault(int signal_number, siginfo_t* about, void* /*context*/) {
     if (first_fault != 0) {
         end_by(first_fault, true);
