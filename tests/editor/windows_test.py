@@ -89,16 +89,16 @@ class Windows(EditorTest):
         editor.type("\x1bc" * 9 + "\x1bnb.txt\n")
         editor.wait_for_title("F10: b.txt", line=22)
         tops = top_lines(editor)
-        editor.resize(6, 40)
-        # Six lines hold three windows: those up to the current one, or from the first on. What is typed goes
-        # into the current one's text, on the screen line given.
-        for keys, titles, typed, line, text in [
-            ([], ["F8: a.txt", "F9: a.txt", "F10: b.txt"], "Z", 6, "Zb"),
-            (["F2"], ["F1: a.txt", "F2: a.txt", "F3: a.txt"], "Q", 4, "Qa"),
+        editor.resize(6, 20)
+        # Six lines hold three windows: those up to the current one, or from the first on. Their titles keep
+        # their numbers, and what is typed goes into the current one's text, on the screen line given.
+        for keys, numbers, typed, line, text in [
+            ([], ["F8", "F9", "F10"], "Z", 6, "Zb"),
+            (["F2"], ["F1", "F2", "F3"], "Q", 4, "Qa"),
         ]:
             editor.press(*keys)
-            for title, top in zip(titles, [1, 3, 5]):
-                editor.wait_for_title(title, line=top)
+            for number, top in zip(numbers, [1, 3, 5]):
+                editor.wait_for_line(top, f" {number}{HINT}")
             editor.type(typed)
             editor.wait_for_line(line, text)
         editor.resize(24, 80)
