@@ -50,6 +50,10 @@ bool draws_messages();
 // goes to a file, the terminal asks for Enter itself.
 void await_enter();
 
+// Asks for Enter on the terminal that the one-key wait reads, where the message on standard error does not
+// show there. The wait may read standard input as a stream, as it does on a dumb terminal.
+void show_wait_prompt();
+
 // Makes everything drawn so far visible.
 void update_screen();
 

@@ -180,9 +180,14 @@ void release_screen_switches() {
 
 void release_switch_back() { exit_ca_mode = held_leave; }
 
+// A terminal that can do neither is left where it is.
 void home_cursor(int terminal) {
-    const std::string home =
-        is_present(cursor_home) ? expanded(cursor_home) : expanded(tgoto(cursor_address, 0, 0));
+    std::string home;
+    if (is_present(cursor_home)) {
+        home = expanded(cursor_home);
+    } else if (is_present(cursor_address)) {
+        home = expanded(tgoto(cursor_address, 0, 0));
+    }
     if (terminal >= 0) write_all(terminal, home);
 }
 
@@ -200,6 +205,22 @@ void resume_unseen(std::FILE* output) {
     }
     reset_prog_mode();
     write_all(fileno(output), expanded(keypad_xmit));
+}
+
+// Curses takes the cursor to the start of the bottom line as it ends, puts the attributes, the cursor and the
+// keypad back as they were, and leaves a second screen that it switched to. A screen that has stepped aside
+// for a shell command has done all that already, but for the switch back from a screen that is kept apart.
+std::string farewell_bytes(bool curses_active, bool drawn, int bottom_line) {
+    std::string bytes;
+    if (curses_active) {
+        if (drawn) {
+            if (is_present(cursor_address)) bytes += expanded(tgoto(cursor_address, 0, bottom_line - 1));
+            bytes += expanded(exit_attribute_mode) + expanded(orig_pair) + expanded(cursor_normal);
+        }
+        bytes += expanded(keypad_local);
+    }
+    if ((curses_active && drawn) || runtime::screen_apart) bytes += expanded(exit_ca_mode);
+    return bytes;
 }
 
 // Curses would take the cursor to the bottom line as it ends, where its screen would have it, and blank that

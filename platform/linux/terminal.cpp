@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -79,7 +80,9 @@ void open_curses() {
     std::FILE* output = private_stream(terminal_descriptor(), "w");
     curses_input = private_stream(STDIN_FILENO, "r");
     if (output != nullptr && curses_input != nullptr) {
+        note_signals_before_curses();
         if (newterm(nullptr, output, curses_input) || newterm(FALLBACK_TERMINAL, output, curses_input)) {
+            note_signals_of_curses();
             for (WINDOW* window : {curscr, newscr, stdscr}) clearok(window, false);
             leaveok(stdscr, true);
             start_in_place(output);
@@ -161,14 +164,25 @@ void show_exit_prompt() {
     }
 }
 
+// Where a prompt goes that standard error does not show on the terminal. A dumb terminal has no screen, but
+// shows text all the same.
+int prompt_descriptor() {
+    if (!terminal_is_dumb()) return terminal_descriptor();
+    if (isatty(STDERR_FILENO)) return -1;
+    for (const int descriptor : {STDOUT_FILENO, STDIN_FILENO}) {
+        if (isatty(descriptor)) return descriptor;
+    }
+    return -1;
+}
+
 }  // namespace
 
 void show_wait_prompt() {
     constexpr std::string_view WAIT_PROMPT = "\nPress Enter\n";
-    if (goes_to_screen(stderr) || is_pipe(stderr)) return;
-    if (types_on_screen()) {
+    if (goes_to_screen(stderr) || is_pipe(stderr) || !isatty(STDIN_FILENO)) return;
+    if (types_on_screen() && curses_has_terminal()) {
         runtime::screen_output(nullptr, WAIT_PROMPT);
-    } else if (const int descriptor = terminal_descriptor(); descriptor >= 0) {
+    } else if (const int descriptor = prompt_descriptor(); descriptor >= 0) {
         write_all(descriptor, WAIT_PROMPT);
     }
 }
@@ -210,15 +224,48 @@ void keep_line_ends() {
     def_prog_mode();
 }
 
+// What the farewell was last made for.
+struct Situation {
+    int terminal;
+    bool active;
+    bool drawn;
+    bool apart;
+    int lines;
+    bool operator==(const Situation&) const = default;
+};
+std::optional<Situation> prepared;
+
+// Ready for an end that cannot wait for the normal one. Made again only when what it depends on has changed.
+void prepare_farewell() {
+    const int terminal = runtime::have_console ? terminal_descriptor() : -1;
+    // A screen whose last text came through a pipe ends where that text left the cursor.
+    const Situation now{terminal, terminal >= 0 && curses_is_active(), screen_drawn && !ends_after_pipe(),
+                        runtime::screen_apart, LINES};
+    if (std::exchange(prepared, now) == now) return;
+    if (terminal < 0) {
+        set_farewell(-1, {}, false);
+    } else {
+        set_farewell(terminal, farewell_bytes(now.active, now.drawn, now.lines), now.active);
+    }
+}
+
+void give_screen_back() {
+    screen_gives_terminal_back();
+    prepared.reset();
+}
+
 }  // namespace
 
 void start_terminal() {
+    screen_takes_terminal(terminal_descriptor());
     if (stdscr == nullptr) {
         open_curses();
         start_colors();
     } else {
         wrefresh(stdscr);
     }
+    // After curses has put its own handlers in place, where it does so only over the default ones.
+    guard_screen_endings();
     set_escdelay(0);
     cbreak();
     noecho();
@@ -227,6 +274,7 @@ void start_terminal() {
     keypad(stdscr, true);
     nodelay(stdscr, true);
     keep_line_ends();
+    prepare_farewell();
 }
 
 bool curses_is_active() { return runtime::have_console && !isendwin(); }
@@ -236,13 +284,17 @@ int keyboard_descriptor() { return fileno(curses_input); }
 bool curses_has_terminal() { return terminal_descriptor() >= 0; }
 
 void claim_screen() {
-    piped_last = false;
-    if (std::exchange(screen_drawn, true)) return;
+    const bool was_piped_last = std::exchange(piped_last, false);
+    if (std::exchange(screen_drawn, true)) {
+        if (was_piped_last) prepare_farewell();
+        return;
+    }
     // What is still on its way through the pipe reaches the terminal after curses has cleared it.
     piped_since_drawn = output_piped && (__fpending(stdout) > 0 || text_in_pipe() > 0);
     clearok(curscr, true);
     leaveok(stdscr, false);
     home_cursor(terminal_descriptor());
+    prepare_farewell();
 }
 
 ScreenPlace terminal_size() {
@@ -255,6 +307,7 @@ ScreenPlace terminal_size() {
     // Curses takes the terminal to show nothing it knows after a resize, and would clear and repaint it all,
     // over text that it did not draw there.
     if (!screen_drawn || pipe_shares_terminal()) clearok(curscr, false);
+    prepare_farewell();
     return {LINES, COLS};
 }
 
@@ -265,7 +318,9 @@ bool goes_to_screen(std::FILE* standard_stream) {
 }
 
 void passed_screen() {
-    if (screen_drawn && output_piped) piped_since_drawn = piped_last = true;
+    if (!screen_drawn || !output_piped) return;
+    piped_since_drawn = true;
+    if (!std::exchange(piped_last, true)) prepare_farewell();
 }
 
 bool draws_messages() {
@@ -306,22 +361,24 @@ void suspend_screen() {
         platform::piped_since_drawn = platform::piped_last = true;
     if (platform::pipe_shares_terminal()) {
         platform::suspend_unseen(platform::curses_output);
-        return;
+    } else {
+        if (screen_apart) platform::hold_screen_switches();
+        EndGraphics();
+        if (screen_apart) platform::release_switch_back();
     }
-    if (screen_apart) platform::hold_screen_switches();
-    EndGraphics();
-    if (screen_apart) platform::release_switch_back();
+    platform::prepare_farewell();
 }
 
 void resume_screen() {
     if (!have_console) return;
     if (platform::pipe_shares_terminal()) {
         platform::resume_unseen(platform::curses_output);
-        return;
+    } else {
+        if (platform::screen_drawn) redrawwin(stdscr);
+        wrefresh(stdscr);
+        if (screen_apart) platform::release_screen_switches();
     }
-    if (platform::screen_drawn) redrawwin(stdscr);
-    wrefresh(stdscr);
-    if (screen_apart) platform::release_screen_switches();
+    platform::prepare_farewell();
 }
 
 void close_screen(int /*status*/) {
@@ -336,10 +393,12 @@ void close_screen(int /*status*/) {
     } else {
         platform::leave_undrawn_screen(platform::terminal_descriptor());
     }
+    platform::give_screen_back();
 }
 
 object free_console() {
     EndGraphics();
+    platform::give_screen_back();
     have_console = false;
     return 1;
 }

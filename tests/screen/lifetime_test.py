@@ -1,5 +1,7 @@
 """When the screen starts, what it leaves to the streams, and how it ends."""
 
+import os
+import signal
 import subprocess
 import tempfile
 import unittest
@@ -187,6 +189,28 @@ class LinuxLifetime(unittest.TestCase):
                 self.assertTrue(script.modes_restored())
                 script.wait_until(lambda: script.variable("alternate_on") == "0")
 
+    def test_the_terminal_is_given_back_however_the_program_ends(self):
+        # The terminal, what the program does when it is ended, how, and the status that such an end has always
+        # had: curses ends an interrupt or a termination with 1, and anything else ends by its signal.
+        key = 'puts(1, "ready") pause()'
+        drawn = 'position(3, 3) puts(1, "ready") pause()'
+        after_command = 'clear_screen() system("echo ready", 1)'
+        cases = [("dumb", key, "C-c", 1), ("dumb", key, signal.SIGTERM, 1), ("dumb", key, signal.SIGHUP, 129),
+                 ("screen", after_command, signal.SIGTERM, 1), ("xterm-256color", after_command, "C-c", 1),
+                 ("screen", drawn, signal.SIGHUP, 129), ("tmux-256color", drawn, signal.SIGPIPE, 141),
+                 ("linux", key, signal.SIGTERM, 1), ("xterm-256color", drawn + " poke(16, 1)", "x", 139)]
+        for term, source, ending, status in cases:
+            with self.subTest(term=term, source=source, ending=ending), \
+                    running(source, term=term, before="ulimit -c 0") as script:
+                script.wait_for("ready")
+                if isinstance(ending, str):
+                    script.press(ending)
+                else:
+                    os.kill(script.program_id(), ending)
+                self.assertEqual(script.wait_for_exit(), status)
+                self.assertTrue(script.modes_restored())
+                self.assertEqual(script.variable("keypad_flag"), "0")
+
     def test_the_screen_gives_way_to_a_command_and_comes_back(self):
         source = """
             system("echo first", 1)
@@ -333,12 +357,17 @@ class SharedTerminal(unittest.TestCase):
 
     def test_a_prompt_shows_on_the_terminal_when_errors_go_to_a_file(self):
         # What the program does, how its output leaves, what the terminal then asks, and what the file gets.
-        cases = [('puts(1, "drawn")', "", PROMPT, 0, "\n\nPress Enter...\n"),
-                 ("? totl", "", "Press Enter", 1, "totl has not been declared"),
-                 ("? totl", "| cat", "Press Enter", 0, "totl has not been declared")]
-        for source, pipe, prompt, status, errors in cases:
-            with self.subTest(source=source, pipe=pipe), running(source, size=(30, 100), before="echo earlier",
-                                                                 redirect="2> err.txt " + pipe) as script:
+        # A dumb terminal too asks for Enter, though standard input is read as a stream there.
+        warning = 'with warning\ninteger unused\nclear_screen() puts(1, "ran\\n")'
+        cases = [('puts(1, "drawn")', "", PROMPT, 0, "\n\nPress Enter...\n", "screen"),
+                 ("? totl", "", "Press Enter", 1, "totl has not been declared", "screen"),
+                 ("? totl", "| cat", "Press Enter", 0, "totl has not been declared", "screen"),
+                 ("? totl", "", "Press Enter", 1, "totl has not been declared", "dumb"),
+                 (warning, "", "Press Enter", 0, "local variable unused", "dumb")]
+        for source, pipe, prompt, status, errors, term in cases:
+            with self.subTest(source=source, pipe=pipe, term=term), \
+                    running(source, size=(30, 100), before="echo earlier", redirect="2> err.txt " + pipe,
+                            term=term) as script:
                 script.wait_for(prompt)
                 script.press("Enter")
                 self.assertEqual(script.wait_for_exit(), status)
