@@ -34,7 +34,7 @@ struct Window {
     int edit_tab_width = FILE_TAB_WIDTH;
 
     int window_base = 1;    // the screen line of the top line
-    int window_length = 0;  // the text lines below it
+    int window_length = 0;  // the text lines below it; none while the screen has no room for the window
 
     // The cursor: in the buffer, where it may rest on a newline, and in the window, with tabs expanded.
     int b_line = 1;

@@ -150,8 +150,10 @@ void set_top_line(std::string_view message) {
 void set_f_line(std::string_view extra) {
     const std::string label = window_count() == 1 ? "" : join('F', std::to_string(window_number), ": ");
     write_top_line(join(' ', label, window().file_name, extra));
+    // On a narrow screen the hint covers the name, but starts no sooner than after the window's number, which
+    // begins in column 2 and is followed by the two characters ": ".
     if (const int column = screen_width - width_of(MENU_HINT); column >= 1) {
-        set_absolute_position(0, column);
+        set_absolute_position(0, std::max(column, width_of(label)));
         write(MENU_HINT);
     }
     normal_video();

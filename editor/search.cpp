@@ -43,7 +43,8 @@ void ask_for_replacement() {
 }
 
 // Where the cursor stood after text was replaced by nothing. It then stands on what followed the match, which
-// the next search must not pass over, as long as the text and the cursor stay as they were.
+// the replacement's next step must not pass over, as long as the text and the cursor stay as they were. A new
+// search or replacement starts behind the cursor all the same.
 struct Place {
     std::weak_ptr<const Buffer> buffer;
     int version = 0;
@@ -125,6 +126,7 @@ bool search(bool continuing) {
     if (continuing) {
         set_top_line(join(SEARCH_PROMPT, find_string));
     } else {
+        after_empty_replacement = {};
         ask_what_to_find();
         if (replacing && !find_string.empty()) ask_for_replacement();
     }

@@ -63,9 +63,35 @@ void restore_state(int number) {
     set_position();
 }
 
+// A window that the screen has no room for has no lines, and is not drawn.
+bool beyond_screen(int number) { return window_list[number - 1].window_length == 0; }
+
+// What does not divide evenly goes to the lower windows. A terminal too small to give each window a top line
+// and a line of text shows as many as fit, in a run that ends with the current window or begins with the
+// first.
+void share_out(int current) {
+    const int shown = std::clamp(screen_length / MIN_WINDOW_LINES, 1, window_count());
+    const int first = std::max(current - shown + 1, 1);
+    int windows = shown;
+    int text_lines = screen_length - windows;
+    int base = 1;
+    for (int number = 1; number <= window_count(); ++number) {
+        Window& w = window_list[number - 1];
+        w.my_buffer_version = NEVER_SHOWN;
+        if (number < first || number >= first + shown) {
+            w.window_length = 0;
+            continue;
+        }
+        w.window_base = base;
+        w.window_length = std::max(text_lines / windows--, 1);
+        base += w.window_length + 1;
+        text_lines -= w.window_length;
+    }
+}
+
 void refresh_other_windows(int spared) {
     for (int number = 1; number <= window_count(); ++number) {
-        if (number == spared) continue;
+        if (number == spared || beyond_screen(number)) continue;
         restore_state(number);
         goto_line(REDRAW, window().b_col);
         save_state();
@@ -93,10 +119,15 @@ bool clone_window() {
     return true;
 }
 
+// Going to a window beyond the screen's edge brings it onto the screen, and the others with it.
 void switch_window(int number) {
     if (number == window_number) return;
     save_state();
-    restore_state(number);
+    if (beyond_screen(number)) {
+        arrange_windows(number);
+    } else {
+        restore_state(number);
+    }
 }
 
 void delete_window() {
@@ -104,23 +135,10 @@ void delete_window() {
     if (!window_list.empty()) arrange_windows(1);
 }
 
-// What does not divide evenly goes to the lower windows. On a terminal that has shrunk too far, the lowest
-// windows lie beyond its edge until others are closed.
-void set_window_size() {
-    int windows = window_count();
-    int text_lines = screen_length - windows;
-    int base = 1;
-    for (Window& w : window_list) {
-        w.window_base = base;
-        w.window_length = std::max(text_lines / windows--, 1);
-        w.my_buffer_version = NEVER_SHOWN;
-        base += w.window_length + 1;
-        text_lines -= w.window_length;
-    }
-}
+void set_window_size() { share_out(window_number); }
 
 void arrange_windows(int new_current) {
-    set_window_size();
+    share_out(new_current);
     refresh_other_windows(new_current);
     restore_state(new_current);
 }

@@ -20,10 +20,11 @@ bool clone_window();
 void switch_window(int number);
 void delete_window();
 
-// Shares the screen out among the windows.
+// Shares the screen out among the windows. When it is too small for them all, the current window is among
+// those that it shows.
 void set_window_size();
 
-// Does that, and draws them all.
+// Does that with the window given as the current one, and draws those on the screen.
 void arrange_windows(int new_current);
 
 // Draws every window again, after something else has used the screen. When the terminal's size has changed

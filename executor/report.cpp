@@ -145,7 +145,10 @@ void trace_back(Pc pc, std::string_view message) {
 
 void RTFatal(Pc at, std::string_view message) {
     open_err_file();
+    // The report file and the status follow, whatever becomes of standard error.
+    platform::let_dead_pipes_fail(true);
     trace_back(at, message);
+    platform::let_dead_pipes_fail(false);
     call_crash_routines();
     quit_after_error();
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cfloat>
 #include <compare>
 #include <limits>
 #include <optional>
@@ -18,10 +19,8 @@ constexpr int DECIMAL = 10;
 constexpr int LIMB_BITS = 32;
 constexpr int LIMB_DIGITS = 9;  // 10 ^ 9 is the largest power of ten in a limb
 
-// The digits that fit in 64 bits, as many as always make a double exactly, and the whole number up to which
-// all are doubles.
+// The digits that fit in 64 bits, and the whole number up to which all are doubles.
 constexpr int WORD_DIGITS = 19;
-constexpr int EXACT_DIGITS = std::numeric_limits<double>::digits10;
 constexpr std::uint64_t LARGEST_EXACT_WHOLE = std::uint64_t{1} << std::numeric_limits<double>::digits;
 constexpr std::array<double, 23> EXACT_POWERS = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
@@ -165,8 +164,10 @@ std::uint64_t divide(Natural& dividend, const Natural& divisor) {
 }
 
 // value × 10 ^ power, when both are doubles exactly, so that one operation rounds it; else nothing. That
-// holds where doubles are worked out in doubles, as every build here does (on i386 in SSE registers): in the
-// x87's wider registers the product would be rounded twice.
+// holds only where doubles are worked out in doubles (on i386 in SSE registers): in the x87's wider registers
+// the product would be rounded twice, and so a build that works that way does not compile.
+static_assert(std::numeric_limits<double>::is_iec559 && FLT_EVAL_METHOD == 0,
+              "a double must be rounded once, to its own precision, by every multiplication and division");
 std::optional<double> scaled_exactly(std::uint64_t value, std::int64_t power) {
     if (value > LARGEST_EXACT_WHOLE || power < -LARGEST_EXACT_POWER || power > LARGEST_EXACT_POWER) return {};
     const auto whole = static_cast<double>(value);
@@ -223,13 +224,6 @@ double exact_nearest(const Digits& digits, std::int64_t first, std::int64_t coun
 }  // namespace
 
 double nearest_double(std::string_view whole, std::string_view fraction, std::int64_t exponent) {
-    if (std::ssize(whole) + std::ssize(fraction) <= EXACT_DIGITS) {
-        std::uint64_t value = 0;
-        for (const char digit : whole) value = value * DECIMAL + (digit - '0');
-        for (const char digit : fraction) value = value * DECIMAL + (digit - '0');
-        if (const auto result = scaled_exactly(value, exponent - std::ssize(fraction))) return *result;
-    }
-
     constexpr std::size_t NONE = std::string_view::npos;
     const std::int64_t split = std::ssize(whole);
     const std::size_t whole_start = whole.find_first_not_of('0');

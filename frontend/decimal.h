@@ -8,7 +8,13 @@
 
 namespace frontend {
 
-// whole "." fraction × 10 ^ exponent, where whole and fraction are decimal digits, either of them empty.
+// The largest exponent, either way, that nearest_double takes: 10 ^ 17. A numeral stands on a line in memory,
+// so it has far fewer digits than that, and they can move its first digit by no more places than they number.
+// An exponent beyond this bound may stop at it, then, and the value stays the same: infinite or 0.
+constexpr std::int64_t LARGEST_EXPONENT = 100'000'000'000'000'000;
+
+// whole "." fraction × 10 ^ exponent, where whole and fraction are decimal digits, either of them empty, and
+// the exponent lies from -LARGEST_EXPONENT to LARGEST_EXPONENT.
 double nearest_double(std::string_view whole, std::string_view fraction, std::int64_t exponent);
 
 }  // namespace frontend

@@ -9,6 +9,7 @@
 #include "frontend/source.h"
 #include "runtime/fatal.h"
 #include "runtime/files.h"
+#include "runtime/platform.h"
 
 namespace frontend {
 namespace {
@@ -72,7 +73,10 @@ void CompileErr(Pieces message) {
     ++Errors;
     const std::string report = join({current_place(), "\n", join(message), "\n", ShowErr()});
     const int TempErrFile = OpenErrFile();
+    // The report file and the status follow, whatever becomes of standard error.
+    platform::let_dead_pipes_fail(true);
     report_output(report);
+    platform::let_dead_pipes_fail(false);
     runtime::QPuts(TempErrFile, join({report, ShowWarnings(), "\n"}));
     runtime::QClose(TempErrFile);
     Cleanup(EXIT_FAILURE);

@@ -1,5 +1,6 @@
 #include "frontend/numbers.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 
@@ -15,7 +16,6 @@ namespace {
 constexpr int DECIMAL = 10;
 constexpr int HEXADECIMAL = 16;
 constexpr std::size_t SHORT_INTEGER_DIGITS = 9;  // never more than the largest integer
-constexpr int EXPONENT_LIMIT = 1000;             // an exponent stops taking digits once it has passed this
 
 struct Numeral {
     std::string_view whole;
@@ -64,11 +64,13 @@ Numeral read_numeral() {
     return numeral;
 }
 
+// Every digit of the exponent counts, as a long run of digits before it can make up for a large one. An
+// exponent that passes the reader's bound stays there, and the value with it: no numeral has digits enough to
+// bring it back among the doubles.
 std::int64_t exponent_of(const Numeral& numeral) {
     std::int64_t exponent = 0;
-    for (const char digit : numeral.exponent) {
-        if (exponent <= EXPONENT_LIMIT) exponent = exponent * DECIMAL + (digit - '0');
-    }
+    for (const char digit : numeral.exponent)
+        exponent = std::min(exponent * DECIMAL + (digit - '0'), LARGEST_EXPONENT);
     return numeral.negative_exponent ? -exponent : exponent;
 }
 

@@ -75,7 +75,10 @@ void call_crash_routines() {
 
 void RTFatal(std::string_view message) {
     if (++fatal_errors > MAX_FATAL_ERRORS) std::_Exit(EXIT_FAILURE);
+    // The report file and the status follow, whatever becomes of standard error.
+    platform::let_dead_pipes_fail(true);
     show_error(message);
+    platform::let_dead_pipes_fail(false);
     write_report_file(message);
     call_crash_routines();
     Cleanup(EXIT_FAILURE);
@@ -86,6 +89,8 @@ void not_supported(std::string_view feature) {
 }
 
 void Cleanup(int status) {
+    // A run that ends by an error has told of it, and keeps the report that it made.
+    if (status != EXIT_FAILURE && !gameover) write_out_files();
     gameover = true;
     std::fflush(nullptr);  // the user may answer the exit prompt by closing the window
     close_screen(status);

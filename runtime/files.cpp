@@ -1,11 +1,13 @@
 #include "runtime/files.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "platform_streams.h"
@@ -31,11 +33,15 @@ struct FileEntry {
     std::FILE* stream = nullptr;
     FileMode mode = FILE_CLOSED;
     FileMode ready_for = FILE_CLOSED;  // the mode, but of an update file only the direction last used
-    // An update file whose line ends the system translates counts its reads from where they began, so that a
-    // write goes where they ended.
+    // A file read as text, whose line ends the system translates, counts its reads from where they began, so
+    // that where() and a write after them find where they ended.
     bool counts_reads = false;
     std::int64_t reads_began = 0;
     std::int64_t characters_read = 0;
+    // Standard output and each file that the program opened have a name, by which a failure to write them is
+    // reported. The system's own files have none.
+    std::string name = {};
+    int failure_reason = 0;  // errno of a failed write that could not be reported when it happened
 };
 
 std::array<FileEntry, MAX_USER_FILES> user_file;
@@ -63,6 +69,74 @@ int CheckFileNumber(object file) {
     return n;
 }
 
+bool may_fail_to_write(const FileEntry& entry) {
+    return !entry.name.empty() && (entry.ready_for & FILE_WRITE) != 0;
+}
+
+// The entry of the stream if it is one whose failed writes are reported.
+const FileEntry* named_entry(std::FILE* stream) {
+    const auto entry = std::ranges::find(user_file, stream, &FileEntry::stream);
+    return entry != user_file.end() && may_fail_to_write(*entry) ? &*entry : nullptr;
+}
+
+// A pipe whose reader has gone ends the run as it always has, by its signal or else not at all, and a
+// terminal that has gone has nobody left to tell. A pipe fails in no other way.
+bool nobody_to_tell(std::FILE* stream, int reason) {
+    struct stat status {};
+    const int descriptor = fileno(stream);
+    return reason == EPIPE || isatty(descriptor) ||
+           (fstat(descriptor, &status) == 0 && S_ISFIFO(status.st_mode));
+}
+
+// A reason of 0 is not known: the write failed where something else wrote the stream out.
+[[noreturn]] void fail_to_write(const FileEntry& entry, int reason) {
+    std::string message = "can't write to " + entry.name;
+    if (reason != 0) message += " (" + std::string(std::strerror(reason)) + ")";
+    RTFatal(message);
+}
+
+// A stream keeps the mark of a failed write, though not what it failed to write, so that a failure that went
+// unreported where something else wrote the stream out is found later.
+void report_earlier_failure(const FileEntry& entry) {
+    if (may_fail_to_write(entry) && std::ferror(entry.stream) && !gameover &&
+        !nobody_to_tell(entry.stream, entry.failure_reason)) {
+        fail_to_write(entry, entry.failure_reason);
+    }
+}
+
+void write_out(FileEntry& entry) {
+    if (std::fflush(entry.stream) != 0) return write_failed(entry.stream);
+    report_earlier_failure(entry);
+}
+
+void write_out_standard_output() {
+    if (file_is_open(STANDARD_OUTPUT)) {
+        write_out(user_file[STANDARD_OUTPUT]);
+    } else {
+        std::fflush(stdout);
+    }
+}
+
+// Where an error is being reported, or a run ends after one, a failure must wait to be reported.
+void write_out_quietly(FileEntry& entry) {
+    if (std::fflush(entry.stream) != 0 && entry.failure_reason == 0) entry.failure_reason = errno;
+}
+
+// Writes out every stream in the C library's own order, which decides what a file holds that several of them
+// write to. Each entry that fails keeps why.
+void write_out_everything() {
+    std::array<bool, MAX_USER_FILES> failed_before{};
+    for (std::size_t n = 0; n < user_file.size(); ++n)
+        failed_before[n] = may_fail_to_write(user_file[n]) && std::ferror(user_file[n].stream);
+    errno = 0;
+    const int reason = std::fflush(nullptr) == 0 ? 0 : errno;
+    for (std::size_t n = 0; n < user_file.size(); ++n) {
+        FileEntry& entry = user_file[n];
+        if (may_fail_to_write(entry) && !failed_before[n] && std::ferror(entry.stream))
+            entry.failure_reason = reason;
+    }
+}
+
 // Where the next read or write goes while the file is being read. The reads that follow count from there.
 std::int64_t read_position(FileEntry& entry) {
     if (!entry.counts_reads) return ftello(entry.stream);
@@ -81,7 +155,7 @@ void begin_reads(FileEntry& entry) {
 // The C library allows no write straight after a read, nor a read straight after a write.
 void turn_around(FileEntry& entry, FileMode direction) {
     if (direction == FILE_READ) {
-        std::fflush(entry.stream);
+        write_out(entry);
         begin_reads(entry);
     } else if (entry.counts_reads) {
         fseeko(entry.stream, read_position(entry), SEEK_SET);
@@ -122,13 +196,19 @@ void retire_standard_stream(const FileEntry& entry) {
         std::freopen(platform::NULL_DEVICE, entry.mode == FILE_READ ? "r" : "w", entry.stream);
 }
 
+// Linux lets a directory be opened for reading, though nothing can be read from it.
+bool is_directory(std::FILE* stream) {
+    struct stat status {};
+    return fstat(fileno(stream), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
 bool is_keyboard(std::FILE* stream) { return stream == stdin && input_is_keyboard(); }
 
 // Standard input that is a terminal read as a stream, where there is no screen to type on: what the
 // program asks must be seen before the answer is typed.
 void before_reading(std::FILE* stream) {
     static const bool from_terminal = isatty(fileno(stdin));
-    if (stream == stdin && from_terminal) std::fflush(stdout);
+    if (stream == stdin && from_terminal) write_out_standard_output();
 }
 
 int next_byte(std::FILE* stream) {
@@ -162,12 +242,19 @@ object read_line(Reader next) {
 void InitFiles() {
     user_file[STANDARD_INPUT] = {stdin, FILE_READ, FILE_READ};
     user_file[STANDARD_OUTPUT] = {stdout, FILE_WRITE, FILE_WRITE};
+    user_file[STANDARD_OUTPUT].name = "standard output";
     user_file[STANDARD_ERROR] = {stderr, FILE_WRITE, FILE_WRITE};
 }
 
 std::FILE* which_file(object file, FileMode mode) {
     if (is_file_number(file) && (user_file[file].ready_for & mode) != 0) return user_file[file].stream;
     return checked_stream(file, mode);
+}
+
+void each_output_stream(void (*use)(std::FILE* stream)) {
+    for (const FileEntry& entry : user_file) {
+        if ((entry.mode & FILE_WRITE) != 0) use(entry.stream);
+    }
 }
 
 // A build for the fuzzing harness keeps to the directory that it runs in.
@@ -182,7 +269,10 @@ std::FILE* long_fopen(std::string_view path, const char* mode) {
 int QOpen(object name, object mode) {
     if (!is_sequence(mode)) RTFatal("open mode must be a sequence");
     if (!is_sequence(name)) RTFatal("device or file name must be a sequence");
-    return QOpen(MakeCString(name), MakeCString(mode));
+    const std::string path = MakeCString(name);
+    const int file = QOpen(path, MakeCString(mode));
+    if (file != FAILED) user_file[file].name = up_to_zero(path);
+    return file;
 }
 
 int QOpen(std::string_view name, std::string_view mode) {
@@ -200,7 +290,12 @@ int QOpen(std::string_view name, std::string_view mode) {
     if (names_the_console(name)) show_console();
     std::FILE* stream = long_fopen(name, how->system_mode);
     if (stream == nullptr) return FAILED;
-    const bool counts_reads = platform::TRANSLATES_LINE_ENDS && how->name == "u";
+    if (is_directory(stream)) {
+        std::fclose(stream);
+        return FAILED;
+    }
+    const bool read_as_text = (how->mode & FILE_READ) != 0 && !how->name.ends_with('b');
+    const bool counts_reads = platform::TRANSLATES_LINE_ENDS && read_as_text;
     user_file[file] = {stream, how->mode, how->mode == FILE_UPDATE ? FILE_READ : how->mode, counts_reads};
     return file;
 }
@@ -208,11 +303,13 @@ int QOpen(std::string_view name, std::string_view mode) {
 void QClose(object file) {
     const int n = CheckFileNumber(file);
     if (!file_is_open(n)) return;
+    if ((user_file[n].ready_for & FILE_WRITE) != 0) write_out(user_file[n]);
     const FileEntry entry = std::exchange(user_file[n], {});
     if (n < FIRST_USER_FILE) {
         retire_standard_stream(entry);
-    } else {
-        std::fclose(entry.stream);
+    } else if (std::fclose(entry.stream) != 0 && !entry.name.empty() && (entry.mode & FILE_WRITE) != 0 &&
+               errno != EPIPE) {
+        fail_to_write(entry, errno);
     }
 }
 
@@ -253,16 +350,23 @@ void QPuts(object file, std::string_view text) {
 
 void report_output(std::string_view text) {
     // Where both streams lead to one pipe, the report must follow what the program wrote.
-    if (file_is_open(STANDARD_OUTPUT)) std::fflush(stdout);
-    if (file_is_open(STANDARD_ERROR)) screen_output(stderr, text);
+    const bool drawn = platform::draws_messages();
+    if (file_is_open(STANDARD_OUTPUT)) write_out_quietly(user_file[STANDARD_OUTPUT]);
+    if (!file_is_open(STANDARD_ERROR)) return;
+    if (drawn) {
+        screen_output(stderr, text);
+    } else {
+        platform::write_bytes(stderr, text);
+    }
 }
 
 void wait_for_one_key() {
-    std::fflush(nullptr);  // the user may end the process instead
+    write_out_everything();  // the user may end the process instead
     if (!file_is_open(STANDARD_INPUT)) return;
     if (is_keyboard(stdin)) {
         platform::await_enter();
     } else {
+        platform::show_wait_prompt();
         QGetc(STANDARD_INPUT);
     }
 }
@@ -270,7 +374,7 @@ void wait_for_one_key() {
 object Where(object file) {
     FileEntry& entry = entry_for("where()", file);
     // Windows moves to the end of such a file only when it really writes.
-    if (platform::QWINDOWS && entry.mode == FILE_APPEND) std::fflush(entry.stream);
+    if (platform::QWINDOWS && entry.mode == FILE_APPEND) write_out(entry);
     const std::int64_t position = entry.ready_for == FILE_READ ? read_position(entry) : ftello(entry.stream);
     if (position < 0) RTFatal("where() failed on this file");
     return make_atom(position);
@@ -280,6 +384,8 @@ object Seek(object file_and_position) {
     const auto arguments = service_arguments(file_and_position, 2, "seek()", "{file, position}");
     FileEntry& entry = entry_for("seek()", arguments[0]);
     const std::int32_t position = get_pos_int("seek", arguments[1]);
+    // The seek writes out what is buffered as well, but gives no word of a failure.
+    if ((entry.ready_for & FILE_WRITE) != 0) write_out(entry);
     const int status = position == END_OF_FILE ? fseeko(entry.stream, 0, SEEK_END)
                                                : fseeko(entry.stream, position, SEEK_SET);
     if (status == 0) begin_reads(entry);
@@ -287,8 +393,20 @@ object Seek(object file_and_position) {
 }
 
 object flush_file(object file) {
-    std::fflush(which_file(file, FILE_WRITE));
+    which_file(file, FILE_WRITE);
+    write_out(user_file[CheckFileNumber(file)]);
     return 1;
+}
+
+void write_failed(std::FILE* stream) {
+    const int reason = errno;
+    const FileEntry* entry = named_entry(stream);
+    if (entry != nullptr && !gameover && !nobody_to_tell(stream, reason)) fail_to_write(*entry, reason);
+}
+
+void write_out_files() {
+    write_out_everything();
+    std::ranges::for_each(user_file, report_earlier_failure);
 }
 
 }  // namespace runtime

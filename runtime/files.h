@@ -22,6 +22,10 @@ void InitFiles();
 // be used that way.
 std::FILE* which_file(object file, FileMode mode);
 
+// Hands each stream that the system writes to, standard output and error and the files that the program
+// opened to write, to the function. Reads the table and nothing else, so that a signal handler may call it.
+void each_output_stream(void (*use)(std::FILE* stream));
+
 // A stream outside the table, or null.
 std::FILE* long_fopen(std::string_view path, const char* mode);
 
@@ -38,6 +42,15 @@ int QGetc(object file);
 
 void QPuts(object file, object text);
 void QPuts(object file, std::string_view text);
+
+// Called where a write to the stream has just failed, while errno still says why. Where the stream is
+// standard output or a file that the program opened for itself, that is a fatal error, unless the stream is a
+// pipe whose reader has gone or a terminal.
+void write_failed(std::FILE* stream);
+
+// Writes out every stream. A failure of standard output or of one of the program's files is a fatal error as
+// above, and so is one that went unreported where something else wrote them out before.
+void write_out_files();
 
 // Shows part of an error report on standard error, unless the program has closed that.
 void report_output(std::string_view text);

@@ -26,15 +26,25 @@ std::uintptr_t stack_floor();
 // From now on an illegal instruction or a bad address leads to the handler, even within the handler.
 void catch_machine_exceptions(void (*handler)(int));
 
-// From now on a fault that ends the process first writes out what the streams hold. The process then ends
-// as it would have, by the same signal or with the same status, and shows no more than it would have.
+// From now on a fault that the program raises, and that ends the process, first writes out what the system's
+// own streams hold, standard output and error and the files that the program opened; a fault signal that
+// another process sends writes nothing. The process then ends as it would have, by the same signal or with
+// the same status, and shows no more than it would have.
 void write_out_before_faults();
+
+// Puts back what the screen and the key reader changed on the terminal, as a normal end would, for an end by
+// a signal. Safe in a signal handler; does nothing where nothing was changed, or when called again.
+void give_terminal_back();
 
 // Makes a fatal error of whatever the math library reports, where it has a way to report.
 void catch_math_errors();
 
 // From now on a write beyond the limit on file sizes just fails, where it would have ended the process.
 void catch_oversize_writes();
+
+// From a call with true to the next with false, a write into a pipe that nobody reads any more fails, where
+// it would have ended the process.
+void let_dead_pipes_fail(bool fail);
 
 // The memory of allocate() and of the call-back stubs: blocks below 4 GB in which machine code can run, or
 // null. Freeing takes the heap's blocks too, and ends the run with a message for what is not a block.

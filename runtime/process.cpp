@@ -8,6 +8,7 @@
 #include "runtime/allocator.h"
 #include "runtime/convert.h"
 #include "runtime/fatal.h"
+#include "runtime/files.h"
 #include "runtime/platform.h"
 #include "runtime/screen.h"
 
@@ -28,7 +29,7 @@ void check_command(const std::string& routine, object command, object mode) {
 // Our own output is flushed first, so that it comes before the command's and the command can read it.
 int run_command(int (*run)(const std::string&), object command, object mode) {
     const std::string text = MakeCString(command).c_str();
-    std::fflush(nullptr);
+    write_out_files();
     suspend_screen();
     const int status = QELM_FUZZING ? 0 : run(text);  // a build for the fuzzing harness starts nothing
     if (get_int(mode) == WAIT_FOR_KEY) get_key(true);

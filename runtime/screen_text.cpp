@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform_streams.h"
+#include "runtime/files.h"
 #include "runtime/screen.h"
 #include "runtime/terminal.h"
 
@@ -187,8 +188,10 @@ void screen_output(std::FILE* stream, std::string_view text) {
     if (is_screen(stream)) {
         show_console();
         expand_tabs(text);
-    } else {
-        platform::write_bytes(stream, text);
+    } else if (!platform::write_bytes(stream, text)) {
+        write_failed(stream);
+    } else if (stream == stdout && have_console) {
+        platform::passed_screen();
     }
 }
 

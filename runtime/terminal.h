@@ -36,10 +36,23 @@ ScreenConfig terminal_config();
 // Whether text for standard output or standard error belongs on the screen.
 bool goes_to_screen(std::FILE* standard_stream);
 
+// Told of text for standard output that went to the stream and not to the screen, once the screen has
+// started.
+void passed_screen();
+
+// Whether the library's own messages, which go to standard error, are drawn on the screen where that is the
+// terminal, or else written to it as they are, after what the program wrote to standard output has reached
+// it. Standard output is written out first when they are not drawn.
+bool draws_messages();
+
 // The one-key wait on the keyboard, after a message on standard error: a line, typed on the screen once
 // that has started, and else on the terminal as it is, so that nothing there is cleared. Where standard error
 // goes to a file, the terminal asks for Enter itself.
 void await_enter();
+
+// Asks for Enter on the terminal that the one-key wait reads, where the message on standard error does not
+// show there. The wait may read standard input as a stream, as it does on a dumb terminal.
+void show_wait_prompt();
 
 // Makes everything drawn so far visible.
 void update_screen();

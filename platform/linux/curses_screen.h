@@ -2,7 +2,10 @@
 // the standard ones, so it neither writes into redirected output nor minds a stream that the program closes.
 #pragma once
 
+#include <termios.h>
+
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "runtime/terminal.h"
@@ -42,8 +45,10 @@ void release_switch_back();
 // At the end of the run, gives back the terminal of a screen that curses has not drawn on, as it is.
 void leave_undrawn_screen(int terminal);
 
-// Asks for Enter on the terminal where standard error, which had the message, goes to a file.
-void show_wait_prompt();
+// Let go of the terminal for a shell command, and take it back, leaving it as it is: the cursor where it is,
+// and what it shows.
+void suspend_unseen(std::FILE* output);
+void resume_unseen(std::FILE* output);
 
 // Writes all the bytes to the descriptor, or as many as it takes before it fails.
 void write_all(int descriptor, std::string_view bytes);
@@ -56,6 +61,9 @@ bool curses_has_terminal();
 
 // Called before curses draws: the terminal is cleared the first time.
 void claim_screen();
+
+// Whether a line is typed on the screen, with curses' echo, and not on the terminal as it is.
+bool types_on_screen();
 
 // The terminal's size now, in lines and columns. Curses is told of a change that it has not seen yet.
 ScreenPlace terminal_size();
@@ -77,5 +85,27 @@ void receive_console_mouse_event();
 void receive_terminal_mouse_event();
 
 void close_mouse();
+
+// What a normal end sends to the terminal now: where curses holds it, what curses sends as it ends, and
+// otherwise what it still needs from the screen that has stepped aside.
+std::string farewell_bytes(bool curses_active, bool drawn, int bottom_line);
+
+// For an end that cannot wait for the normal one, such as a signal that ends the process, everything that
+// gives the terminal back is made ready beforehand: the modes from before the screen took it, and the bytes
+// of the farewell. Curses notes its own handlers around its start, and those stand for the default ones.
+void note_signals_before_curses();
+void note_signals_of_curses();
+void screen_takes_terminal(int descriptor);
+void guard_screen_endings();
+void set_farewell(int descriptor, std::string_view bytes, bool curses_sends_it);
+void screen_gives_terminal_back();
+
+// A key read without curses: sets the wanted modes, which are given back at any end and set again when the
+// process continues after a stop.
+void key_wait_takes_terminal(int descriptor, const termios& usual, const termios& wanted);
+void key_wait_gives_terminal_back(int when);
+
+// Whether the process has been continued after a stop since this was last asked.
+bool has_continued();
 
 }  // namespace platform

@@ -40,7 +40,12 @@ int take_first(std::vector<int>& keys) {
 bool await_keyboard() {
     pollfd sources[] = {{keyboard_descriptor(), POLLIN, 0}, {mouse_descriptor(), POLLIN, 0}};
     const auto& [keyboard, mouse] = sources;
-    if (poll(sources, std::size(sources), NO_TIME_LIMIT) < 0) return errno != EINTR;
+    if (poll(sources, std::size(sources), NO_TIME_LIMIT) < 0) {
+        const bool interrupted = errno == EINTR;
+        // A shell may have put its own modes in place while the process was stopped.
+        if (interrupted && has_continued()) reset_prog_mode();
+        return !interrupted;
+    }
     if (mouse.revents != 0) receive_console_mouse_event();
     return keyboard.revents != 0;
 }
@@ -83,30 +88,37 @@ int plain_key(bool wait) {
     single_keys.c_cc[VMIN] = wait ? 1 : 0;
     single_keys.c_cc[VTIME] = 0;
     if (interrupt_keys_disarmed) disarm(single_keys);
-    tcsetattr(STDIN_FILENO, TCSANOW, &single_keys);
+    key_wait_takes_terminal(STDIN_FILENO, usual, single_keys);
     unsigned char byte = 0;
-    const int key = read(STDIN_FILENO, &byte, 1) == 1 ? byte : NO_KEY;
+    ssize_t count = 0;
+    // A resize, or a stop and a continue, interrupts the read without being a key.
+    do {
+        count = read(STDIN_FILENO, &byte, 1);
+    } while (count < 0 && errno == EINTR);
+    const int key = count == 1 ? byte : NO_KEY;
     // The rest of a function key's sequence must not come back as text.
-    tcsetattr(STDIN_FILENO, key == ESCAPE_KEY ? TCSAFLUSH : TCSANOW, &usual);
+    key_wait_gives_terminal_back(key == ESCAPE_KEY ? TCSAFLUSH : TCSANOW);
     return key;
 }
 
-// A line as the terminal itself edits and echoes it, for a program whose screen has not started and whose
-// output does not go to it: starting the screen would clear what the terminal shows.
+// A line as the terminal itself edits and echoes it, where curses would clear what the terminal shows, or
+// draw over it: for a program whose screen has not started and whose output does not go to it, and where
+// lines from a pipe share the terminal with the screen.
 void read_plain_line() {
     termios usual{};
     const bool has_modes = tcgetattr(STDIN_FILENO, &usual) == 0;
     if (has_modes) {
         termios lines = usual;
         lines.c_lflag |= ICANON | ECHO;
-        tcsetattr(STDIN_FILENO, TCSANOW, &lines);
+        lines.c_iflag |= ICRNL;  // curses may have turned it off
+        key_wait_takes_terminal(STDIN_FILENO, usual, lines);
     }
     char bytes[MAX_CANON];
     ssize_t count = 0;
     do {
         count = read(STDIN_FILENO, bytes, sizeof bytes);
     } while (count < 0 && errno == EINTR);
-    if (has_modes) tcsetattr(STDIN_FILENO, TCSANOW, &usual);
+    if (has_modes) key_wait_gives_terminal_back(TCSANOW);
     for (ssize_t i = 0; i < count; ++i) typed_line.push_back(static_cast<unsigned char>(bytes[i]));
 }
 
@@ -276,7 +288,7 @@ int read_keyboard() {
     using namespace platform;
     std::fflush(stdout);
     if (typed_line.empty()) {
-        if (curses_is_active() || goes_to_screen(stdout)) {
+        if (types_on_screen() || goes_to_screen(stdout)) {
             show_console();
             read_typed_line();
         } else {

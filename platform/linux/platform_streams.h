@@ -20,12 +20,10 @@ inline std::int64_t position_after(std::FILE* /*stream*/, std::int64_t start, st
 // Makes the next read look at the file again, which may have grown.
 inline void forget_end_of_file(std::FILE* stream) { std::clearerr(stream); }
 
-inline void write_bytes(std::FILE* stream, std::string_view bytes) {
-    if (bytes.size() == 1) {
-        putc_unlocked(bytes.front(), stream);
-    } else {
-        fwrite_unlocked(bytes.data(), 1, bytes.size(), stream);
-    }
+// Whether the stream took them all. If not, errno says why.
+inline bool write_bytes(std::FILE* stream, std::string_view bytes) {
+    if (bytes.size() == 1) return putc_unlocked(bytes.front(), stream) != EOF;
+    return fwrite_unlocked(bytes.data(), 1, bytes.size(), stream) == bytes.size();
 }
 
 }  // namespace platform

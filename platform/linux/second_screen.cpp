@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "curses_screen.h"
+#include "platform_streams.h"
 #include "runtime/terminal.h"
 
 // Last, because it names every capability with a macro.
@@ -134,6 +135,25 @@ bool drop_pending_switch(int descriptor, const char* enter, const char* leave) {
     return lent;
 }
 
+// Does what curses does, but what it writes meanwhile goes nowhere. Tells whether it could; if not, curses
+// has done nothing. The terminal's modes, which curses sets on the same descriptor, are left to the caller.
+bool unseen(std::FILE* output, int (*action)()) {
+    const int descriptor = fileno(output);
+    const int terminal = fcntl(descriptor, F_DUPFD_CLOEXEC, FIRST_PRIVATE_DESCRIPTOR);
+    const int nothing = open(NULL_DEVICE, O_WRONLY | O_CLOEXEC);
+    const bool lent = terminal >= 0 && nothing >= 0 && lend(nothing, descriptor);
+    if (lent) {
+        action();
+        lend(terminal, descriptor);
+    }
+    for (const int copy : {terminal, nothing}) {
+        if (copy >= 0) close(copy);
+    }
+    return lent;
+}
+
+int refresh_screen() { return wrefresh(stdscr); }
+
 }  // namespace
 
 void write_all(int descriptor, std::string_view bytes) {
@@ -186,10 +206,47 @@ void release_switch_back() {
     refill(own_leave);
 }
 
+// A terminal that can do neither is left where it is.
 void home_cursor(int terminal) {
-    const std::string home =
-        is_present(cursor_home) ? expanded(cursor_home) : expanded(tgoto(cursor_address, 0, 0));
+    std::string home;
+    if (is_present(cursor_home)) {
+        home = expanded(cursor_home);
+    } else if (is_present(cursor_address)) {
+        home = expanded(tgoto(cursor_address, 0, 0));
+    }
     if (terminal >= 0) write_all(terminal, home);
+}
+
+// Curses takes the cursor to the bottom line as it lets go of the terminal, and clears the terminal and
+// repaints it as it takes it back, and there is no asking it not to.
+void suspend_unseen(std::FILE* output) {
+    if (!unseen(output, endwin)) endwin();
+    leave_undrawn_screen(fileno(output));
+}
+
+void resume_unseen(std::FILE* output) {
+    if (!unseen(output, refresh_screen)) {
+        wrefresh(stdscr);
+        return;
+    }
+    reset_prog_mode();
+    write_all(fileno(output), expanded(keypad_xmit));
+}
+
+// Curses takes the cursor to the start of the bottom line as it ends, puts the attributes, the cursor and the
+// keypad back as they were, and leaves a second screen that it switched to. A screen that has stepped aside
+// for a shell command has done all that already, but for the switch back from a screen that is kept apart.
+std::string farewell_bytes(bool curses_active, bool drawn, int bottom_line) {
+    std::string bytes;
+    if (curses_active) {
+        if (drawn) {
+            if (is_present(cursor_address)) bytes += expanded(tgoto(cursor_address, 0, bottom_line - 1));
+            bytes += expanded(exit_attribute_mode) + expanded(orig_pair) + expanded(cursor_normal);
+        }
+        bytes += expanded(keypad_local);
+    }
+    if ((curses_active && drawn) || runtime::screen_apart) bytes += expanded(exit_ca_mode);
+    return bytes;
 }
 
 // Curses would take the cursor to the bottom line as it ends, where its screen would have it, and blank that

@@ -24,9 +24,10 @@ inline void forget_end_of_file(std::FILE* stream) {
     std::fseek(stream, 0, SEEK_CUR);
 }
 
-// The C runtime that Windows ships has no fwrite without the lock.
-inline void write_bytes(std::FILE* stream, std::string_view bytes) {
-    std::fwrite(bytes.data(), 1, bytes.size(), stream);
+// Whether the stream took them all. If not, errno says why. The C runtime that Windows ships has no fwrite
+// without the lock.
+inline bool write_bytes(std::FILE* stream, std::string_view bytes) {
+    return std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size();
 }
 
 }  // namespace platform

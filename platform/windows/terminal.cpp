@@ -2,12 +2,17 @@
 #include "runtime/terminal.h"
 
 #include "console.h"
+#include "runtime/platform.h"
 #include "runtime/screen.h"
 
 namespace platform {
 
 // The console is where every prompt goes.
 void await_enter() { runtime::read_keyboard(); }
+void show_wait_prompt() {}
+
+// The console's modes belong to the console, which the system takes back with the process however it ends.
+void give_terminal_back() {}
 
 HANDLE console_output = INVALID_HANDLE_VALUE;
 HANDLE console_keyboard = INVALID_HANDLE_VALUE;
@@ -62,6 +67,11 @@ bool goes_to_screen(std::FILE* standard_stream) {
     runtime::show_console();
     return standard_stream == stderr || out_to_screen;
 }
+
+// Nothing but the program's own text reaches the console.
+void passed_screen() {}
+
+bool draws_messages() { return true; }
 
 }  // namespace platform
 

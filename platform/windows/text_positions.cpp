@@ -14,10 +14,11 @@ std::int64_t position_after(std::FILE* stream, std::int64_t start, std::int64_t 
     constexpr std::int64_t CHUNK_BYTES = 64 * 1024;
     std::array<char, CHUNK_BYTES> chunk;
     const auto file = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
-    // A device, such as the console, has no place to count from, and a read could wait for the keyboard.
+    // A device, such as the console, has no place to count from, and a read could wait for the keyboard. Its
+    // position is the C runtime's.
     LARGE_INTEGER kept{};
     if (GetFileType(file) != FILE_TYPE_DISK || start < 0 || !SetFilePointerEx(file, {}, &kept, FILE_CURRENT))
-        return start + characters;
+        return ftello(stream);
     std::int64_t position = start;
     while (characters > 0) {
         // Enough for that many pairs, and a byte more, whose CR is looked at again with what follows it.

@@ -99,6 +99,16 @@ class Searching(EditorTest):
         editor.wait_for_line(1, '"a" not found  (any case)')
         self.assertEqual(editor.save_and_leave("a.txt"), "strt\n\nbb\n\n")
 
+    def test_a_new_search_after_an_empty_replacement_starts_behind_the_cursor(self):
+        # The last replacement leaves the cursor on a b, which only that replacement may take.
+        for command, result in [("fb\n\n", "x\nb b\n!b\n"), ("rb\n\nc\n", "x\nb b\n!c\n")]:
+            with self.subTest(command=command):
+                editor = self.edit("a.txt", "x\nab ab\nb\n")
+                editor.menu("ra\n\n\n\n\n")
+                editor.wait_for_line(1, '"a" not found  (any case)')
+                editor.menu(command)
+                editor.type("!")
+                self.assertEqual(editor.save_and_leave("a.txt"), result)
 
     def test_a_replacement_leaves_each_line_one_line_end(self):
         # Ctrl-C ends an answer with a line end: the line keeps its own whether the match or the

@@ -53,6 +53,18 @@ class Cycle(EditorTest):
         self.command(editor, "qy")
         self.assertEqual(editor.wait_for_exit(), 0)
 
+    @unittest.skipIf(interpreter.WINDOWS, "the console takes a resize for itself")
+    def test_a_resize_is_no_key_for_the_wait_after_a_command(self):
+        # A run waits for its key the same way.
+        editor = self.edit("a.txt", "text\n", size=SIZE)
+        self.command(editor, "decho ran\r")
+        editor.wait_for("ran")
+        editor.resize(SIZE[0] - 4, SIZE[1] - 10)
+        editor.press("z")
+        editor.wait_for_title("a.txt")
+        editor.type("y")
+        editor.wait_for_text(["ytext"])
+
     @unittest.skipIf(interpreter.WINDOWS, "a console has one screen")
     def test_a_programs_output_stays_until_the_key_and_the_shell_comes_back_at_the_end(self):
         # Each but linux has a second screen. Only xterm has the exit prompt at this size.
@@ -81,21 +93,23 @@ class Cycle(EditorTest):
                     editor.wait_for_line(1, "earlier")
 
     @unittest.skipIf(interpreter.WINDOWS, "a console has one screen")
-    def test_the_shell_comes_back_when_the_editor_is_terminated(self):
+    def test_the_shell_comes_back_when_the_editor_is_terminated_or_hung_up(self):
         # Idle, or while a shell command has the terminal, the editor's own screen shown meanwhile.
         for term in ("xterm-256color", "screen", "tmux-256color", "xterm"):
             for busy in (False, True):
-                with self.subTest(term=term, busy=busy):
-                    editor = self.edit("a.qx", "-- a\n", size=SIZE, term=term, before="echo earlier")
-                    if busy:
-                        self.command(editor, "d")
-                        editor.wait_for("Linux command?")
-                        editor.type("echo running && sleep 600\r")
-                        editor.wait_for("running")
-                    os.kill(editor.program_id(), signal.SIGTERM)
-                    editor.wait_for_exit()
-                    editor.wait_for_line(1, "earlier")
-                    self.assertEqual(editor.variable("alternate_on"), "0")
+                for ending in (signal.SIGTERM, signal.SIGHUP):
+                    with self.subTest(term=term, busy=busy, ending=ending):
+                        editor = self.edit("a.qx", "-- a\n", size=SIZE, term=term, before="echo earlier")
+                        if busy:
+                            self.command(editor, "d")
+                            editor.wait_for("Linux command?")
+                            editor.type("echo running && sleep 600\r")
+                            editor.wait_for("running")
+                        os.kill(editor.program_id(), ending)
+                        editor.wait_for_exit()
+                        editor.wait_for_line(1, "earlier")
+                        self.assertEqual(editor.variable("alternate_on"), "0")
+                        self.assertTrue(editor.modes_restored())
 
 
 unittest.main()

@@ -84,6 +84,33 @@ class Windows(EditorTest):
         editor.press("F1", "Down", "x")
         editor.wait_for_line(3, "xline 2")
 
+    def test_a_terminal_too_small_for_the_windows_shows_the_current_one(self):
+        editor = self.edit("a.txt", "a\n", {"b.txt": "b\n"})
+        editor.type("\x1bc" * 9 + "\x1bnb.txt\n")
+        editor.wait_for_title("F10: b.txt", line=22)
+        tops = top_lines(editor)
+        editor.resize(6, 20)
+        # Six lines hold three windows: those up to the current one, or from the first on. Their titles keep
+        # their numbers, and what is typed goes into the current one's text, on the screen line given.
+        for keys, numbers, typed, line, text in [
+            ([], ["F8", "F9", "F10"], "Z", 6, "Zb"),
+            (["F2"], ["F1", "F2", "F3"], "Q", 4, "Qa"),
+        ]:
+            editor.press(*keys)
+            for number, top in zip(numbers, [1, 3, 5]):
+                editor.wait_for_line(top, f" {number}{HINT}")
+            editor.type(typed)
+            editor.wait_for_line(line, text)
+        editor.resize(24, 80)
+        editor.wait_for_title("F2: a.txt", line=3)
+        self.assertEqual(top_lines(editor), tops)
+        editor.menu("s")
+        editor.wait_for_line(3, "saving a.txt ... ok")
+        editor.press("F10")
+        editor.menu("s")
+        editor.wait_for_line(22, "saving b.txt ... ok")
+        self.assertEqual([editor.file("a.txt"), editor.file("b.txt")], ["Qa\n", "Zb\n"])
+
     def test_a_question_moves_with_its_window_when_the_terminal_is_resized(self):
         editor = self.edit("a.txt", numbered(40), size=(30, 100))
         editor.menu("c")

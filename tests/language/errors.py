@@ -63,6 +63,8 @@ PLATFORM = "WIN32" if interpreter.WINDOWS else "Linux"
 LONG_NAME = "v" * 80
 FOUR = "function f(atom a, atom b, atom c, atom d) return 0 end function  "
 TEN = f"function f({', '.join(f'atom p{k}' for k in range(10))}) return 0 end function  "
+FULL = 'i = open("/dev/full", "w")'
+NO_SPACE = "can't write to /dev/full (No space left on device)"
 
 TABLE = {
     "arithmetic": [
@@ -290,6 +292,19 @@ TABLE = {
         ("? peek4s({o, 1})", Library("peek4s/peek4u: an integer was expected, not a sequence")),
         ("? peek4u({1, o})", Library("peek: an integer was expected, not a sequence")),
         ("pixel(1, x)", Library(f"pixel() is not supported in Qelm for {PLATFORM}")),
+    ],
+    # Wherever the data was to reach the file, and before anything that follows.
+    "failed_writes": [
+        (f"{FULL}  puts(i, 'x')  close(i)  ? 1", Library(NO_SPACE)),
+        (f"{FULL}  puts(i, repeat('x', 9000))  ? 1", Library(NO_SPACE)),
+        (f'{FULL}  printf(i, "%s", {{repeat(\'x\', 9000)}})  ? 1', Library(NO_SPACE)),
+        (f"{FULL}  print(i, repeat(1, 5000))  ? 1", Library(NO_SPACE)),
+        (f"{FULL}  puts(i, 'x')  machine_proc(60, i)  ? 1", Library(NO_SPACE)),
+        (f"{FULL}  puts(i, 'x')  ? machine_func(19, {{i, 0}})", Library(NO_SPACE)),
+        (f'{FULL}  puts(i, \'x\')  system("", 2)  ? 1', Library(NO_SPACE)),
+        (f"{FULL}  puts(i, 'x')", Library(NO_SPACE)),
+        (f"{FULL}  puts(i, 'x')  abort(0)", Library(NO_SPACE)),
+        (f"{FULL}  puts(i, 'x')  abort(2)", Library(NO_SPACE)),
     ],
 }
 

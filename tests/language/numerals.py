@@ -12,6 +12,7 @@ import checks
 
 SEED = 17
 RANDOM_NUMERALS = 3000
+LONG_NUMERALS = 100
 MOST_SHOWN = 20
 MOST_SHOWN_CHARACTERS = 70
 
@@ -53,7 +54,10 @@ HARD = [
     "3.14159265358979323846264338327950288419716939937510582097494459230781640628620899862803482534211706",
     "0" * 400 + "1." + "0" * 400 + "5e-1", "." + "0" * 350 + "1e351", "1" + "0" * 400 + "e-400",
     "0000000000", "0.0e400", "1e0000000000000000000000022", "7e-0330", "1e400", "1e-400",
-    "0." + "0" * 1300 + "1e12345",  # the exponent takes only the digits 1234
+    # Exponents past 1000, which the digits before them may or may not bring back among the doubles.
+    "1" + "0" * 10010 + "e-10010", "0." + "0" * 10019 + "1e10020", "123" + "0" * 3000 + "e-3001",
+    "1" * 2000 + "e-2100", "0." + "0" * 5000 + "25e4999", "0." + "0" * 1300 + "1e12345", "1e" + "9" * 30,
+    "1e-" + "9" * 30, "1" + "0" * 2000 + "e-" + "9" * 25,
     *(f"1e{power}" for power in range(-330, 311)),
 ]
 
@@ -74,15 +78,14 @@ def random_numeral(chance):
     return text
 
 
-def value(numeral):
-    """What the numeral stands for, with an exponent that stops taking digits once it is past 1000."""
-    mantissa, _, exponent_digits = numeral.lower().partition("e")
-    negative = exponent_digits.startswith("-")
-    exponent = 0
-    for digit in exponent_digits.lstrip("+-"):
-        if exponent <= 1000:
-            exponent = exponent * 10 + int(digit)
-    return float(f"{mantissa}e{-exponent if negative else exponent}")
+def long_numeral(chance):
+    """Over a thousand digits, with an exponent that brings the first of them back among the doubles."""
+    length = chance.randrange(1001, 12000)
+    digits = chance.choice("123456789") + "".join(chance.choice("0123456789") for _ in range(length - 1))
+    place = chance.randrange(-330, 310)
+    if chance.randrange(2):
+        return f"{digits}e{place - length + 1}"
+    return f"0.{'0' * length}{digits}e{place + length + 1}"
 
 
 def shortened(numeral):
@@ -92,13 +95,14 @@ def shortened(numeral):
 def check():
     chance = random.Random(SEED)
     numerals = HARD + [random_numeral(chance) for _ in range(RANDOM_NUMERALS)]
+    numerals += [long_numeral(chance) for _ in range(LONG_NUMERALS)]
     source = "".join(f'printf(1, "%.17g\\n", {numeral})\n' for numeral in numerals)
     result = checks.run(source)
     checks.same("the status", result.status, 0)
     printed = result.output.splitlines()
     checks.same("the number of lines", len(printed), len(numerals))
-    wrong = [f"{shortened(numeral)}: {text}, not {value(numeral):.17g}"
-             for numeral, text in zip(numerals, printed) if float(text) != value(numeral)]
+    wrong = [f"{shortened(numeral)}: {text}, not {float(numeral):.17g}"
+             for numeral, text in zip(numerals, printed) if float(text) != float(numeral)]
     if wrong:
         raise AssertionError(f"{len(wrong)} numerals misread, among them:\n" + "\n".join(wrong[:MOST_SHOWN]))
 

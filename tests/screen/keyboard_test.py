@@ -1,6 +1,10 @@
 """Single keys, typed lines and the mouse."""
 
+import os
+import signal
+import termios
 import unittest
+from pathlib import Path
 
 from interpreter import WINDOWS
 from script import codes, running
@@ -54,7 +58,8 @@ class LinuxKeyboard(unittest.TestCase):
     def test_a_line_is_echoed_and_edited(self):
         with running(Lines.READ_LINES, size=(4, 20)) as script:
             script.wait_for(">")
-            script.press("BSpace", "x", "y", "C-u", "a", "Tab", "C-a", "BSpace", "BSpace", "Up", "b", "Enter")
+            script.press("BSpace", "x", "y", "C-u", "a", "Tab", "C-a", "BSpace", "Left", "Up", "c", "C-h", "b",
+                         "Enter")
             self.assertEqual(script.note(), codes("ab\n"))
             script.press("Enter", "Enter")
             self.assertEqual([script.note(), script.note()], [codes("\n")] * 2)
@@ -91,6 +96,39 @@ class LinuxKeyboard(unittest.TestCase):
             self.assertEqual([script.note(), script.note()], [NO_KEY, -1])
             self.assertEqual(script.wait_for_exit(), 0)
 
+    # Keys that curses reads, keys that it cannot read on a dumb terminal, and the key after a shell command,
+    # which it leaves to the terminal: each with the first key that the program notes after the event.
+    WAITS = [("screen", 'puts(1, "ready") note(wait_key())', 107),
+             ("dumb", 'puts(1, "ready") note(wait_key())', 107),
+             ("screen", 'clear_screen() system("echo ready", 1) note(wait_key())', 120),
+             ("dumb", 'system("echo ready", 1) note(wait_key())', 120)]
+
+    def test_a_resize_never_ends_a_key_wait(self):
+        for term, source, key in self.WAITS:
+            with self.subTest(term=term, source=source), running(source, term=term) as script:
+                script.wait_for("ready")
+                script.resize(20, 70)
+                script.press("k", "x")
+                self.assertEqual(script.note(), key)
+
+    def test_a_key_stays_one_key_and_unshown_after_a_stop_and_a_continue(self):
+        for term, source, key in self.WAITS:
+            with self.subTest(term=term, source=source), running(source, term=term) as script:
+                script.wait_for("ready")
+                program = script.program_id()
+                os.kill(program, signal.SIGSTOP)
+                script.wait_until(lambda: Path(f"/proc/{program}/stat").read_text().split(") ")[1][0] == "T",
+                                  "the stop")
+                # Meanwhile a shell puts back the modes in which it reads lines.
+                lines = script.modes()
+                lines[3] |= termios.ICANON | termios.ECHO
+                script.set_modes(lines)
+                os.kill(program, signal.SIGCONT)
+                script.wait_until(lambda: not script.modes()[3] & termios.ICANON, "keys one by one again")
+                script.press("k", "x")
+                self.assertEqual(script.note(), key)
+                self.assertNotIn("k", script.text())
+
     def test_mouse_reports_are_kept_apart_from_keys(self):
         source = """
             object event
@@ -120,7 +158,7 @@ class WindowsKeyboard(unittest.TestCase):
     def test_a_line_is_echoed_and_edited(self):
         with running(Lines.READ_LINES, before="stty susp undef") as script:
             script.wait_for(">")
-            script.press("BSpace", "a", "x", "y", "BSpace", "Left", "Tab", "Up", "b", "Enter")
+            script.press("BSpace", "a", "x", "y", "BSpace", "Left", "Tab", "Up", "C-a", "c", "C-h", "b", "Enter")
             self.assertEqual(script.note(), codes("ab\n"))
             script.wait_for_screen(["> ab>"])
             script.press("C-z", "c", "C-z", "d", "Enter")

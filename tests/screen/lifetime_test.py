@@ -1,5 +1,7 @@
 """When the screen starts, what it leaves to the streams, and how it ends."""
 
+import os
+import signal
 import subprocess
 import tempfile
 import unittest
@@ -191,6 +193,28 @@ class LinuxLifetime(unittest.TestCase):
                 self.assertTrue(script.modes_restored())
                 script.wait_until(lambda: script.variable("alternate_on") == "0")
 
+    def test_the_terminal_is_given_back_however_the_program_ends(self):
+        # The terminal, what the program does when it is ended, how, and the status that such an end has always
+        # had: curses ends an interrupt or a termination with 1, and anything else ends by its signal.
+        key = 'puts(1, "ready") pause()'
+        drawn = 'position(3, 3) puts(1, "ready") pause()'
+        after_command = 'clear_screen() system("echo ready", 1)'
+        cases = [("dumb", key, "C-c", 1), ("dumb", key, signal.SIGTERM, 1), ("dumb", key, signal.SIGHUP, 129),
+                 ("screen", after_command, signal.SIGTERM, 1), ("xterm-256color", after_command, "C-c", 1),
+                 ("screen", drawn, signal.SIGHUP, 129), ("tmux-256color", drawn, signal.SIGPIPE, 141),
+                 ("linux", key, signal.SIGTERM, 1), ("xterm-256color", drawn + " poke(16, 1)", "x", 139)]
+        for term, source, ending, status in cases:
+            with self.subTest(term=term, source=source, ending=ending), \
+                    running(source, term=term, before="ulimit -c 0") as script:
+                script.wait_for("ready")
+                if isinstance(ending, str):
+                    script.press(ending)
+                else:
+                    os.kill(script.program_id(), ending)
+                self.assertEqual(script.wait_for_exit(), status)
+                self.assertTrue(script.modes_restored())
+                self.assertEqual(script.variable("keypad_flag"), "0")
+
     def test_the_screen_gives_way_to_a_command_and_comes_back(self):
         source = """
             system("echo first", 1)
@@ -250,6 +274,71 @@ class SharedTerminal(unittest.TestCase):
                 script.press("Enter")
                 self.assertEqual(script.wait_for_exit(), 0)
 
+    def test_the_screen_neither_draws_over_nor_clears_lines_from_a_pipe(self):
+        # Lines go into a pipe while standard error is the terminal; then the screen's own messages follow.
+        # Each case: what comes first, what ends the run after a key, and what the terminal then shows.
+        lines = [f"line {i} of the output" for i in range(1, 5)]
+        piped = "for i = 1 to 4 do printf(1, \"line %d of the output\\n\", i) end for"
+        cases = {
+            "exit prompt": ("clear_screen()", "", [PROMPT]),
+            "error report": ("clear_screen()", "? 1 / 0", ["attempt to divide by 0", PROMPT]),
+            "report on a screen started for keys": ("", "? 1 / 0", ["attempt to divide by 0", PROMPT]),
+            "typed line": ("clear_screen()", "note(gets(0))", ["xy", PROMPT]),
+            "shell command": ("", 'system("echo from the command", 0) puts(1, "after\\n")',
+                              ["from the command", "after", PROMPT]),
+        }
+        for term in ("linux", "screen", "xterm-256color"):
+            for name, (first, last, after) in cases.items():
+                source = f"{first} {piped} note(wait_key()) {last}"
+                with self.subTest(term=term, case=name), running(source, size=(30, 100), term=term,
+                                                                 redirect="| cat") as script:
+                    script.wait_for(lines[-1])
+                    script.press("x")
+                    self.assertEqual(script.note(), 120)
+                    if name == "typed line":
+                        script.type("xy")
+                        script.press("Enter")
+                        self.assertEqual(script.note(), codes("xy\n"))
+                    script.wait_for(PROMPT)
+                    shown = [line for line in script.lines() if line]
+                    self.assertEqual(shown[:4], lines)
+                    self.assertTrue(all(any(text in line for line in shown[4:]) for text in after), shown)
+                    script.press("Enter")
+                    script.wait_for_exit()
+                    self.assertEqual([line for line in script.lines() if line][:4], lines)
+                    self.assertTrue(script.modes_restored())
+
+    def test_warnings_follow_the_lines_from_a_pipe(self):
+        source = 'with warning\ninteger unused\nputs(1, "ran\\n")'
+        for term in ("screen", "linux", "xterm"):
+            with self.subTest(term), interpreter.workspace({interpreter.MAIN_FILE: source}) as directory:
+                with Terminal(directory, [interpreter.MAIN_FILE], term=term, size=(30, 100), redirect="| cat",
+                              before="echo earlier") as terminal:
+                    terminal.wait_for("local variable unused")
+                    terminal.press("Enter")
+                    terminal.wait_for_exit()
+                    shown = [line for line in terminal.lines() if line]
+                    self.assertEqual(shown[:2], ["earlier", "ran"])
+                    self.assertIn("local variable unused", shown[2])
+                    self.assertTrue(terminal.modes_restored())
+
+    def test_resizes_during_a_wait_for_a_key_leave_the_lines_from_a_pipe(self):
+        source = r'for i = 1 to 4 do printf(1, "line %d\n", i) end for note(wait_key()) puts(1, "after\n")'
+        lines = ["line 1", "line 2", "line 3", "line 4"]
+        for term in ("screen", "tmux-256color", "xterm-256color", "linux"):
+            with self.subTest(term), running(source, size=(30, 100), term=term, redirect="2>&1 | cat",
+                                             before="echo earlier") as script:
+                script.wait_for("line 4")
+                for size in ((24, 80), (30, 100), (26, 90)):
+                    script.resize(*size)
+                script.press("x")
+                self.assertEqual(script.note(), 120)
+                script.wait_for("after")
+                self.assertEqual([line for line in script.lines() if line][:6], ["earlier", *lines, "after"])
+                self.assertEqual([line for line in script.history() if line][:6], ["earlier", *lines, "after"])
+                script.press("Enter")
+                script.wait_for_exit()
+
     def test_a_question_is_seen_before_the_answer(self):
         for term in ("xterm-256color", "dumb"):
             with self.subTest(term), running(r'puts(1, "name? ") note(gets(0))', redirect="| cat",
@@ -272,12 +361,17 @@ class SharedTerminal(unittest.TestCase):
 
     def test_a_prompt_shows_on_the_terminal_when_errors_go_to_a_file(self):
         # What the program does, how its output leaves, what the terminal then asks, and what the file gets.
-        cases = [('puts(1, "drawn")', "", PROMPT, 0, "\n\nPress Enter...\n"),
-                 ("? totl", "", "Press Enter", 1, "totl has not been declared"),
-                 ("? totl", "| cat", "Press Enter", 0, "totl has not been declared")]
-        for source, pipe, prompt, status, errors in cases:
-            with self.subTest(source=source, pipe=pipe), running(source, size=(30, 100), before="echo earlier",
-                                                                 redirect="2> err.txt " + pipe) as script:
+        # A dumb terminal too asks for Enter, though standard input is read as a stream there.
+        warning = 'with warning\ninteger unused\nclear_screen() puts(1, "ran\\n")'
+        cases = [('puts(1, "drawn")', "", PROMPT, 0, "\n\nPress Enter...\n", "screen"),
+                 ("? totl", "", "Press Enter", 1, "totl has not been declared", "screen"),
+                 ("? totl", "| cat", "Press Enter", 0, "totl has not been declared", "screen"),
+                 ("? totl", "", "Press Enter", 1, "totl has not been declared", "dumb"),
+                 (warning, "", "Press Enter", 0, "local variable unused", "dumb")]
+        for source, pipe, prompt, status, errors, term in cases:
+            with self.subTest(source=source, pipe=pipe, term=term), \
+                    running(source, size=(30, 100), before="echo earlier", redirect="2> err.txt " + pipe,
+                            term=term) as script:
                 script.wait_for(prompt)
                 script.press("Enter")
                 self.assertEqual(script.wait_for_exit(), status)

@@ -1,4 +1,5 @@
 // A shared library for the tests of external routines and call-backs.
+#define _GNU_SOURCE
 #include <stdint.h>
 #include <stdlib.h>
 
@@ -51,5 +52,39 @@ __attribute__((naked)) int call_with_nine(__attribute__((unused)) void* routine,
         "mov %esp, %ebx; call *8(%ebp)\n"
         "mov %esp, %ecx; sub %ebx, %ecx; mov 12(%ebp), %edx; mov %ecx, (%edx)\n"
         "mov -4(%ebp), %ebx; leave; ret");
+}
+#endif
+
+#ifdef __linux__
+#include <signal.h>
+#include <stdio.h>
+#include <string.h>
+#include <unistd.h>
+
+// A stream that holds output for the writer.
+FILE* open_written_by(ssize_t (*writer)(void*, const char*, size_t)) {
+    FILE* stream = fopencookie(NULL, "w", (cookie_io_functions_t){.write = writer});
+    fputs("held", stream);
+    return stream;
+}
+
+// A stream that holds output, and whose table of functions, which the C library keeps just after the stream's
+// record, a stray write has spoiled.
+FILE* spoiled_stream(void) {
+    FILE* stream = fopen("/dev/null", "w");
+    fputs("held", stream);
+    memset(stream + 1, 0x55, sizeof(void*));
+    return stream;
+}
+
+// Loaded before the program starts, the library stands for a sanitizer, which reports a fault its own way.
+static void report_fault(int signal_number) {
+    static const char report[] = "the fault was reported\n";
+    if (write(STDERR_FILENO, report, sizeof report - 1) < 0) _exit(signal_number);
+    _exit(99);
+}
+
+__attribute__((constructor)) static void report_faults_if_asked(void) {
+    if (getenv("FOREIGN_REPORTS_FAULTS") != NULL) signal(SIGSEGV, report_fault);
 }
 #endif

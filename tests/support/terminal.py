@@ -11,11 +11,14 @@ Lines and columns count from 1, as they do in Qelm. A program draws when it gets
 only after waiting for something that it draws last. A wait that fails shows the screen.
 """
 
+import contextlib
 import dataclasses
+import os
 import re
 import shlex
 import subprocess
 import tempfile
+import termios
 import time
 from pathlib import Path
 
@@ -94,8 +97,21 @@ class Terminal:
         self._tmux("kill-server", check=False)
 
     def resize(self, lines, columns):
+        """Returns once the terminal has the size, and so has told the program."""
         self.size = (lines, columns)
         self._tmux("resize-window", "-y", lines, "-x", columns)
+        with self._tty() as tty:
+            self.wait_until(lambda: os.get_terminal_size(tty) == (columns, lines), f"the size {self.size}")
+
+    def modes(self):
+        """The terminal's modes now, as termios.tcgetattr gives them."""
+        with self._tty() as tty:
+            return termios.tcgetattr(tty)
+
+    def set_modes(self, modes):
+        """Sets the terminal's modes, as a shell does when it takes the terminal back from a stopped program."""
+        with self._tty() as tty:
+            termios.tcsetattr(tty, termios.TCSANOW, modes)
 
     def press(self, *keys):
         """Presses keys by their tmux names: "Enter", "Escape", "BSpace", "Up", "NPage", "F1", "C-d", "x".
@@ -114,6 +130,10 @@ class Terminal:
 
     def line(self, number):
         return self.lines()[number - 1]
+
+    def history(self):
+        """The lines that have scrolled off the top and those of the screen, without trailing blanks."""
+        return [line.rstrip(" ") for line in self._tmux("capture-pane", "-p", "-S", "-").split("\n")[:-1]]
 
     def text(self):
         return "\n".join(self.lines())
@@ -182,6 +202,14 @@ class Terminal:
         """Returns the exit status."""
         self.wait_until(lambda: self.status() is not None, "the program's end")
         return self.status()
+
+    @contextlib.contextmanager
+    def _tty(self):
+        tty = os.open(self.variable("pane_tty"), os.O_RDWR | os.O_NOCTTY)
+        try:
+            yield tty
+        finally:
+            os.close(tty)
 
     def _tmux(self, *arguments, check=True):
         command = ["tmux", "-u", "-S", self._home / "socket", *arguments]

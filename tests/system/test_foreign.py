@@ -8,7 +8,8 @@ from pathlib import Path
 import interpreter
 from checks import PRELUDE, ProgramTest
 
-FILES = {"foreign.dll": Path(sys.argv.pop(1)).read_bytes()}
+FOREIGN = Path(sys.argv.pop(1)).resolve()
+FILES = {"foreign.dll": FOREIGN.read_bytes()}
 C_LIBRARY = "msvcrt.dll" if interpreter.WINDOWS else "libc.so.6"
 CDECL = "+" if interpreter.WINDOWS else ""
 
@@ -134,6 +135,32 @@ class Linux(ProgramTest):
             call(heap)
             """, files=FILES, wrapper=["prlimit", "--core=0"])
         self.assertEqual((result.output, result.status), ("rw-", -signal.SIGSEGV))
+
+
+    def test_a_fault_leaves_the_streams_of_other_code_alone(self):
+        # One stream's writer is a Qelm routine, and a stray write has spoiled the other one's record.
+        streams = {"written": '"open_written_by", {POINTER}, POINTER), {cdecl_back(routine_id("writer"))}',
+                   "spoiled": '"spoiled_stream", {}, POINTER), {}'}
+        for kind, opening in streams.items():
+            with self.subTest(stream=kind):
+                result = interpreter.run_source(PRELUDE + LIBRARIES + f"""
+                    function writer(atom cookie, atom bytes, atom size)
+                        puts(2, "the writer ran\\n")
+                        return size
+                    end function
+                    stub = c_func(cdecl(foreign, {opening})
+                    puts(1, "before\\n")
+                    poke(16, 1)
+                    """, files=FILES, wrapper=["prlimit", "--core=0"])
+                self.assertEqual((result.status, result.output, result.errors),
+                                 (-signal.SIGSEGV, "before\n", ""))
+
+    def test_a_fault_handler_set_before_the_program_started_reports_the_fault(self):
+        # As a sanitizer's does.
+        result = interpreter.run_source("poke(16, 1)", environment={"LD_PRELOAD": FOREIGN,
+                                                                     "FOREIGN_REPORTS_FAULTS": 1})
+        self.assertEqual(result.status, 99)
+        self.assertIn("the fault was reported\n", result.errors)
 
 
 class I386(ProgramTest):

@@ -1,10 +1,13 @@
 """The command line, other programs, directories and locks."""
 
+import contextlib
 import datetime
+import itertools
 import os
 import shutil
 import signal
 import subprocess
+import tempfile
 import unittest
 from pathlib import Path
 from unittest import mock
@@ -39,12 +42,20 @@ class Everywhere(ProgramTest):
     def test_a_fault_ends_the_process_as_it_did_but_after_what_was_written(self):
         # Under Wine the status is the low byte of the exception's code. The address is not 0, which the
         # checked build's sanitizer reports before the processor can.
-        faults = {"poke(16, 1)": 0x05 if interpreter.WINDOWS else -signal.SIGSEGV,
-                  "poke(code, {#0F, #0B}) call(code)": 0x1D if interpreter.WINDOWS else -signal.SIGILL}
-        for fault, status in faults.items():
+        calling = "poke(code, {%s}) call(code)"
+        faults = {"poke(16, 1)": (0x05, signal.SIGSEGV),
+                  calling % "#0F, #0B": (0x1D, signal.SIGILL),
+                  # xor edx, edx; xor ecx, ecx; div ecx
+                  calling % "#31, #D2, #31, #C9, #F7, #F1": (0x94, signal.SIGFPE),
+                  # push eax; fnstcw [esp]; and word [esp], not 4 (division by 0 unmasked); fldcw [esp];
+                  # fld1; fldz; fdivp; fwait
+                  calling % ("#50, #D9, #3C, #24, #66, #81, #24, #24, #FB, #FF, #D9, #2C, #24, "
+                             "#D9, #E8, #D9, #EE, #DE, #F9, #9B"): (0x8E, signal.SIGFPE)}
+        for fault, (exception, fault_signal) in faults.items():
+            status = exception if interpreter.WINDOWS else -fault_signal
             with self.subTest(fault=fault):
                 result = interpreter.run_source(f"""
-                    constant code = machine_func(16, 2)
+                    constant code = machine_func(16, 32)
                     puts(1, "before\\n")
                     puts(open("notes", "w"), "noted")
                     {fault}
@@ -56,18 +67,127 @@ class Everywhere(ProgramTest):
                     self.assertEqual(result.errors, "")
 
 
+def fill(pipe):
+    """Writes into the pipe until it holds all it can, and gives the count."""
+    count = 0
+    os.set_blocking(pipe, False)
+    with contextlib.suppress(BlockingIOError):
+        while True:
+            count += os.write(pipe, b"." * 4096)
+    os.set_blocking(pipe, True)
+    return count
+
+
+def run_until_ready_and_send(source, signal_number, into_pipe):
+    """Sends the signal once the program has said "ready" on standard error. Gives its status and what it
+    wrote into a file, or into a full pipe after what filled it."""
+    with interpreter.workspace({"main.qx": source}) as directory, tempfile.TemporaryFile() as file:
+        reader, writer = os.pipe() if into_pipe else (None, file.fileno())
+        filled = fill(writer) if into_pipe else 0
+        process = subprocess.Popen(["prlimit", "--core=0", *interpreter.COMMAND, "main.qx"],
+                                   cwd=directory, env=interpreter.plain_environment(), stdin=subprocess.PIPE,
+                                   stdout=writer, stderr=subprocess.PIPE)
+        try:
+            process.stderr.readline()
+            process.send_signal(signal_number)
+            status = process.wait(interpreter.HANG_SECONDS)
+        finally:
+            process.kill()
+            process.stdin.close()
+            process.stderr.close()
+        if not into_pipe:
+            file.seek(0)
+            return status, file.read()
+        os.close(writer)
+        with open(reader, "rb") as pipe:
+            return status, pipe.read()[filled:]
+
+
+def run_into(output, source, *, pipe_signal=True):
+    """Runs the program with its standard output going to the file. Without the pipe signal, it starts with
+    that ignored, as some shells and services start their commands. Gives the status, standard error and the
+    files left."""
+    with interpreter.workspace({interpreter.MAIN_FILE: source}) as directory:
+        result = subprocess.run(interpreter.COMMAND + [interpreter.MAIN_FILE], cwd=directory,
+                                env=interpreter.plain_environment(), stdin=subprocess.DEVNULL, stdout=output,
+                                stderr=subprocess.PIPE, timeout=interpreter.HANG_SECONDS, check=False,
+                                restore_signals=pipe_signal)
+        return result.returncode, result.stderr.decode(interpreter.ENCODING), interpreter.files_in(directory)
+
+
 class Linux(ProgramTest):
+    def test_a_failed_write_to_standard_output_is_an_error_where_it_happens(self):
+        message = "Fatal run-time error:\ncan't write to standard output (No space left on device)\n"
+        endings = {"at the end": "? 1", "after warnings": "integer unused\n? 1", "at abort(0)": "? 1 abort(0)",
+                   "with the buffer full": 'puts(1, repeat(\'x\', 9000))\nputs(open("after", "w"), "x")'}
+        for ending, source in endings.items():
+            with self.subTest(ending), open("/dev/full", "wb") as full:
+                status, errors, files = run_into(full, source)
+            self.assertEqual((status, errors.replace("Warning: local variable unused in main.qx is not used\n", ""),
+                              files.get("qx.err"), "after" in files), (1, f"\n{message}\n", message, False))
+
+    def test_output_into_a_pipe_that_nobody_reads_is_lost_as_ever(self):
+        sources = ['puts(1, "x")', "for k = 1 to 3 do puts(1, repeat('x', 9000)) end for"]
+        for source, pipe_signal in itertools.product(sources, (True, False)):
+            with self.subTest(source=source, pipe_signal=pipe_signal):
+                reader, writer = os.pipe()
+                os.close(reader)
+                with open(writer, "wb") as output:
+                    status, errors, files = run_into(output, source + '\nputs(2, "done")', pipe_signal=pipe_signal)
+                self.assertEqual((status, errors.replace("done", ""), "qx.err" in files),
+                                 (-signal.SIGPIPE if pipe_signal else 0, "", False))
+                self.assertTrue(pipe_signal or errors == "done")
+
     def test_a_fault_ends_the_process_by_its_own_signal_when_nobody_reads_its_output(self):
+        # The reader has gone, or it is there but reads nothing, and the pipe is full.
         source = "puts(1, repeat('x', 100))\npoke(16, 1)\n"
-        with interpreter.workspace({interpreter.MAIN_FILE: source}) as directory:
-            reader, writer = os.pipe()
-            os.close(reader)
-            with open(writer, "wb") as output:
-                result = subprocess.run(["prlimit", "--core=0", *interpreter.COMMAND, interpreter.MAIN_FILE],
-                                        cwd=directory, env=interpreter.plain_environment(),
-                                        stdin=subprocess.DEVNULL, stdout=output, stderr=subprocess.PIPE,
-                                        timeout=interpreter.HANG_SECONDS, check=False)
-        self.assertEqual((result.returncode, result.stderr), (-signal.SIGSEGV, b""))
+        for reader_gone in (True, False):
+            with self.subTest(reader_gone=reader_gone), interpreter.workspace({"main.qx": source}) as folder:
+                reader, writer = os.pipe()
+                if reader_gone:
+                    os.close(reader)
+                else:
+                    fill(writer)
+                with open(writer, "wb") as output:
+                    result = subprocess.run(["prlimit", "--core=0", *interpreter.COMMAND, "main.qx"],
+                                            cwd=folder, env=interpreter.plain_environment(),
+                                            stdin=subprocess.DEVNULL, stdout=output, stderr=subprocess.PIPE,
+                                            timeout=interpreter.HANG_SECONDS, check=False)
+                if not reader_gone:
+                    os.close(reader)
+                self.assertEqual((result.returncode, result.stderr), (-signal.SIGSEGV, b""))
+
+    def test_a_fault_signal_from_another_process_ends_the_process_at_once_and_writes_nothing(self):
+        # The output waits in its buffer for a file while the program waits for input that never comes, or
+        # waits to go into a pipe that is full.
+        held = 'puts(1, "held\\n")\nputs(2, "ready\\n")\n? gets(0)\n'
+        blocked = 'puts(2, "ready\\n")\nputs(1, repeat(\'x\', 5000))\n? gets(0)\n'
+        for fault in (signal.SIGSEGV, signal.SIGBUS, signal.SIGILL, signal.SIGFPE):
+            for into_pipe, source in ((False, held), (True, blocked)):
+                with self.subTest(fault=fault.name, into_pipe=into_pipe):
+                    self.assertEqual(run_until_ready_and_send(source, fault, into_pipe), (-fault, b""))
+
+    def test_a_fatal_error_writes_its_report_and_ends_with_1_when_nobody_reads_its_message(self):
+        # The program writes its line to standard output before the error, unless it is not compiled.
+        cases = [
+            ("machine_proc(64, {1})", b"before\n", "Fatal run-time error:\nan integer was expected, not a sequence\n"),
+            ("sequence s\ns = {1, 2}\n? s[5]", b"before\n",
+             "main.qx:4 \nsubscript value 5 is out of bounds, reading from a sequence of length 2\n"),
+            ("integer x\nx = ", b"", "main.qx:4\nSyntax error - expected to see an expression, not the end of file\n"),
+        ]
+        for statement, output, report_start in cases:
+            with self.subTest(statement=statement), \
+                    interpreter.workspace({"main.qx": f'puts(1, "before\\n")\n{statement}\n'}) as directory:
+                reader, writer = os.pipe()
+                os.close(reader)
+                with open(writer, "wb") as errors:
+                    result = subprocess.run([*interpreter.COMMAND, "main.qx"], cwd=directory,
+                                            env=interpreter.plain_environment(), stdin=subprocess.DEVNULL,
+                                            stdout=subprocess.PIPE, stderr=errors,
+                                            timeout=interpreter.HANG_SECONDS, check=False)
+                report = (directory / "qx.err").read_text() if (directory / "qx.err").exists() else ""
+                self.assertEqual((result.returncode, result.stdout, report[:len(report_start)]),
+                                 (1, output, report_start))
 
     def test_system_exec_gives_the_raw_status(self):
         self.assert_passes("""
