@@ -42,13 +42,15 @@ void write_out(std::FILE* stream) {
 // runtime's filter, which runs a handler of catch_machine_exceptions, comes first, and then what the system's
 // own streams hold is written out. The filter runs on the thread that faulted, the only one; it runs no
 // program code, takes no stream's lock, and the lock that _write takes on a file is one that a thread may
-// take again. An exception while writing out ends the process with the first one's code.
+// take again. An exception while writing out ends the process with the first one's code. A full stack
+// leaves no room for the writes, whose own fault could not be handled and would end the process as a page
+// fault, so then nothing is written.
 LONG WINAPI write_out_and_end(EXCEPTION_POINTERS* exception) {
     if (first_exception != 0) TerminateProcess(GetCurrentProcess(), first_exception);
     const LONG action = earlier_filter != nullptr ? earlier_filter(exception) : EXCEPTION_CONTINUE_SEARCH;
     if (action != EXCEPTION_CONTINUE_SEARCH) return action;
     first_exception = exception->ExceptionRecord->ExceptionCode;
-    runtime::each_output_stream(write_out);
+    if (first_exception != EXCEPTION_STACK_OVERFLOW) runtime::each_output_stream(write_out);
     return EXCEPTION_CONTINUE_SEARCH;
 }
 

@@ -66,6 +66,19 @@ class Everywhere(ProgramTest):
                 if not interpreter.WINDOWS:
                     self.assertEqual(result.errors, "")
 
+    def test_a_full_stack_in_machine_code_ends_the_process_by_its_own_status(self):
+        # The routine calls itself for ever. Linux writes out on a stack of the handler's own; qxw has no room
+        # left to write, and Wine ends an unhandled stack overflow with 1 where Windows gives the code's byte.
+        result = interpreter.run_source("""
+            constant code = machine_func(16, 32)
+            puts(1, "before\\n")
+            poke(code, {#E8, #FB, #FF, #FF, #FF}) call(code)
+            """, wrapper=["prlimit", "--core=0"])
+        if interpreter.WINDOWS:
+            self.assertIn(result.status, (1, 0xFD))
+        else:
+            self.assertEqual((result.status, result.output), (-signal.SIGSEGV, "before\n"))
+
 
 def fill(pipe):
     """Writes into the pipe until it holds all it can, and gives the count."""
