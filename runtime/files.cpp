@@ -7,6 +7,7 @@
 #include <array>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -41,10 +42,12 @@ struct FileEntry {
     // Standard output and each file that the program opened have a name, by which a failure to write them is
     // reported. The system's own files have none.
     std::string name = {};
-    int failure_reason = 0;  // errno of a failed write that could not be reported when it happened
+    int failure_reason = 0;    // errno of a failed write that could not be reported when it happened
+    std::uint64_t opened = 0;  // how many files were opened before this one, and it; 0 for a standard stream
 };
 
 std::array<FileEntry, MAX_USER_FILES> user_file;
+std::uint64_t files_opened = 0;
 
 struct OpenMode {
     std::string_view name;
@@ -251,9 +254,17 @@ std::FILE* which_file(object file, FileMode mode) {
     return checked_stream(file, mode);
 }
 
+// The order decides what a file holds that several streams write to.
 void each_output_stream(void (*use)(std::FILE* stream)) {
-    for (const FileEntry& entry : user_file) {
-        if ((entry.mode & FILE_WRITE) != 0) use(entry.stream);
+    std::array<const FileEntry*, MAX_USER_FILES> order;
+    std::ranges::transform(user_file, order.begin(), [](const FileEntry& entry) { return &entry; });
+    if (platform::NEWEST_STREAM_WRITTEN_FIRST) {
+        std::ranges::sort(order, [](const FileEntry* a, const FileEntry* b) {
+            return a->opened != b->opened ? a->opened > b->opened : a > b;
+        });
+    }
+    for (const FileEntry* entry : order) {
+        if ((entry->mode & FILE_WRITE) != 0) use(entry->stream);
     }
 }
 
@@ -297,6 +308,7 @@ int QOpen(std::string_view name, std::string_view mode) {
     const bool read_as_text = (how->mode & FILE_READ) != 0 && !how->name.ends_with('b');
     const bool counts_reads = platform::TRANSLATES_LINE_ENDS && read_as_text;
     user_file[file] = {stream, how->mode, how->mode == FILE_UPDATE ? FILE_READ : how->mode, counts_reads};
+    user_file[file].opened = ++files_opened;
     return file;
 }
 

@@ -23,7 +23,8 @@ void InitFiles();
 std::FILE* which_file(object file, FileMode mode);
 
 // Hands each stream that the system writes to, standard output and error and the files that the program
-// opened to write, to the function. Reads the table and nothing else, so that a signal handler may call it.
+// opened to write, to the function, in the order in which the C library writes them out at the end of a run.
+// Reads the table and nothing else, so that a signal handler may call it.
 void each_output_stream(void (*use)(std::FILE* stream));
 
 // A stream outside the table, or null.

@@ -9,6 +9,9 @@ namespace platform {
 
 constexpr const char* NULL_DEVICE = "/dev/null";
 
+// The C library writes out its streams at the end of a run the newest first, and then the standard ones.
+constexpr bool NEWEST_STREAM_WRITTEN_FIRST = true;
+
 inline int read_byte(std::FILE* stream) { return getc_unlocked(stream); }
 
 // A text file is read as it is stored, so its position counts the characters read.

@@ -9,6 +9,9 @@ namespace platform {
 
 constexpr const char* NULL_DEVICE = "NUL";
 
+// The C runtime writes out its streams at the end of a run in the order of its table, which it fills as ours.
+constexpr bool NEWEST_STREAM_WRITTEN_FIRST = false;
+
 inline int read_byte(std::FILE* stream) { return _getc_nolock(stream); }
 
 // A text file's CR-LF is read as one '\n'. While the C runtime holds read data in store, it takes each '\n'

@@ -66,6 +66,19 @@ class Everywhere(ProgramTest):
                 if not interpreter.WINDOWS:
                     self.assertEqual(result.errors, "")
 
+    def test_a_fault_leaves_a_file_that_two_streams_write_as_the_end_of_a_run_does(self):
+        # Which stream is written out first decides what the file holds, and that differs between platforms.
+        source = """
+            integer first, second
+            first = open("shared", "w")
+            second = open("shared", "a")
+            puts(first, "first")
+            puts(second, "second")
+            """
+        ended = interpreter.run_source(source)
+        faulted = interpreter.run_source(source + "poke(16, 1)", wrapper=["prlimit", "--core=0"])
+        self.assertEqual(faulted.files.get("shared"), ended.files.get("shared"))
+
     def test_a_full_stack_in_machine_code_ends_the_process_by_its_own_status(self):
         # The routine calls itself for ever. Linux writes out on a stack of the handler's own; qxw has no room
         # left to write, and Wine ends an unhandled stack overflow with 1 where Windows gives the code's byte.
