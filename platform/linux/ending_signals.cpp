@@ -47,7 +47,9 @@ std::array<Farewell, 2> farewells;
 volatile std::sig_atomic_t farewell_now = 0;
 volatile std::sig_atomic_t farewell_sent = 0;
 
-constexpr int ENDING_SIGNALS[] = {SIGHUP, SIGPIPE, SIGINT, SIGTERM};
+// Curses has handlers for the interrupt and the request to terminate only: the others, the quit key's among
+// them, end the process by their signal.
+constexpr int ENDING_SIGNALS[] = {SIGHUP, SIGPIPE, SIGINT, SIGQUIT, SIGTERM};
 volatile std::sig_atomic_t continued = 0;
 
 using Handler = void (*)(int);

@@ -195,14 +195,16 @@ class LinuxLifetime(unittest.TestCase):
 
     def test_the_terminal_is_given_back_however_the_program_ends(self):
         # The terminal, what the program does when it is ended, how, and the status that such an end has always
-        # had: curses ends an interrupt or a termination with 1, and anything else ends by its signal.
+        # had: curses ends an interrupt or a termination with 1, and anything else ends by its signal, the quit
+        # key's too.
         key = 'puts(1, "ready") pause()'
         drawn = 'position(3, 3) puts(1, "ready") pause()'
         after_command = 'clear_screen() system("echo ready", 1)'
         cases = [("dumb", key, "C-c", 1), ("dumb", key, signal.SIGTERM, 1), ("dumb", key, signal.SIGHUP, 129),
                  ("screen", after_command, signal.SIGTERM, 1), ("xterm-256color", after_command, "C-c", 1),
                  ("screen", drawn, signal.SIGHUP, 129), ("tmux-256color", drawn, signal.SIGPIPE, 141),
-                 ("linux", key, signal.SIGTERM, 1), ("xterm-256color", drawn + " poke(16, 1)", "x", 139)]
+                 ("linux", key, signal.SIGTERM, 1), ("xterm-256color", drawn + " poke(16, 1)", "x", 139),
+                 ("dumb", key, "C-\\", 131), ("screen", drawn, signal.SIGQUIT, 131)]
         for term, source, ending, status in cases:
             with self.subTest(term=term, source=source, ending=ending), \
                     running(source, term=term, before="ulimit -c 0") as script:

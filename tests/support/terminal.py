@@ -60,7 +60,7 @@ class Terminal:
         command = shlex.join(["env", "-i", *variables, *interpreter.COMMAND, *map(str, arguments)])
         (home / "run.sh").write_text(f"""
             cd {shlex.quote(str(directory))}
-            trap : INT
+            trap : INT QUIT
             stty -g > {home}/modes-before
             {before}
             {command} {redirect}
