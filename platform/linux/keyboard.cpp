@@ -221,7 +221,11 @@ int next_key(bool wait, bool until_resized) {
     std::fflush(stdout);  // a question must be seen before its answer
     if (!typed_line.empty()) return take_first(typed_line);
     if (!curses_is_active()) return wait ? plain_key(true) : NO_KEY;
-    return curses_reads_keys() ? mgetch(wait, until_resized) : plain_key(wait);
+    if (!curses_reads_keys()) return plain_key(wait);
+    // A shell may have put its own modes in place while the process was stopped. A wait finds that out as it
+    // wakes; a program that only looks for keys between its own work finds it out here.
+    if (has_continued()) reset_prog_mode();
+    return mgetch(wait, until_resized);
 }
 
 }  // namespace

@@ -111,8 +111,12 @@ class LinuxKeyboard(unittest.TestCase):
                 script.press("k", "x")
                 self.assertEqual(script.note(), key)
 
+    # A program that looks for a key between its own work, and so never waits for one.
+    POLLING = ("screen", 'object key puts(1, "ready") key = -1 while key = -1 do key = get_key() end while note(key)',
+               107)
+
     def test_a_key_stays_one_key_and_unshown_after_a_stop_and_a_continue(self):
-        for term, source, key in self.WAITS:
+        for term, source, key in self.WAITS + [self.POLLING]:
             with self.subTest(term=term, source=source), running(source, term=term) as script:
                 script.wait_for("ready")
                 program = script.program_id()
