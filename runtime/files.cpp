@@ -131,8 +131,11 @@ void write_out_everything() {
     std::array<bool, MAX_USER_FILES> failed_before{};
     for (std::size_t n = 0; n < user_file.size(); ++n)
         failed_before[n] = may_fail_to_write(user_file[n]) && std::ferror(user_file[n].stream);
+    // The C runtime that Wine provides answers 0 for all of them even when one fails, so the mark on the
+    // stream tells of the failure, and errno, which the failed write set, of its reason.
     errno = 0;
-    const int reason = std::fflush(nullptr) == 0 ? 0 : errno;
+    std::fflush(nullptr);
+    const int reason = errno;
     for (std::size_t n = 0; n < user_file.size(); ++n) {
         FileEntry& entry = user_file[n];
         if (may_fail_to_write(entry) && !failed_before[n] && std::ferror(entry.stream))

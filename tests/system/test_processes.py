@@ -39,6 +39,19 @@ class Everywhere(ProgramTest):
             ? system_exec("{shell}echo four", 2)
             """), "one two\nthree four\n0\n")
 
+    def test_a_write_that_fails_at_the_end_of_the_run_is_reported_with_its_reason(self):
+        # Beyond the limit on file sizes a write fails as on a full disk; the reason that each system gives
+        # for it differs.
+        limited = ["sh", "-c", "trap '' XFSZ; exec prlimit --fsize=2048 \"$@\"", "limited"]
+        files = {"standard output": "puts(1, repeat('x', 3000))",
+                 "kept": "puts(open(\"kept\", \"w\"), repeat('x', 3000))"}
+        for name, source in files.items():
+            with self.subTest(name):
+                result = interpreter.run_source(source, wrapper=limited)
+                report = result.files.get("qx.err", "").replace("\r\n", "\n")
+                self.assertEqual(result.status, 1)
+                self.assertRegex(report, rf"^Fatal run-time error:\ncan't write to {name} \(.+\)\n$")
+
     def test_a_fault_ends_the_process_as_it_did_but_after_what_was_written(self):
         # Under Wine the status is the low byte of the exception's code. The address is not 0, which the
         # checked build's sanitizer reports before the processor can.
