@@ -363,6 +363,14 @@ void QPuts(object file, std::string_view text) {
     if (!text.empty()) screen_output(stream, text);
 }
 
+void write_out_standard_output_quietly() {
+    if (file_is_open(STANDARD_OUTPUT)) {
+        write_out_quietly(user_file[STANDARD_OUTPUT]);
+    } else {
+        std::fflush(stdout);
+    }
+}
+
 void report_output(std::string_view text) {
     // Where both streams lead to one pipe, the report must follow what the program wrote.
     const bool drawn = platform::draws_messages();

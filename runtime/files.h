@@ -53,6 +53,11 @@ void write_failed(std::FILE* stream);
 // above, and so is one that went unreported where something else wrote them out before.
 void write_out_files();
 
+// Writes out what standard output holds, as before the keyboard is read, so that a question is seen before
+// its answer. A failure is not reported here, which may be within an error report, but kept with its reason
+// for the checks above.
+void write_out_standard_output_quietly();
+
 // Shows part of an error report on standard error, unless the program has closed that.
 void report_output(std::string_view text);
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "curses_screen.h"
+#include "runtime/files.h"
 #include "runtime/screen.h"
 #include "runtime/terminal.h"
 
@@ -218,7 +219,7 @@ void read_typed_line() {
 bool curses_reads_keys() { return curses_has_terminal() || isatty(STDIN_FILENO) == 0; }
 
 int next_key(bool wait, bool until_resized) {
-    std::fflush(stdout);  // a question must be seen before its answer
+    runtime::write_out_standard_output_quietly();  // a question must be seen before its answer
     if (!typed_line.empty()) return take_first(typed_line);
     if (!curses_is_active()) return wait ? plain_key(true) : NO_KEY;
     if (!curses_reads_keys()) return plain_key(wait);
@@ -236,7 +237,7 @@ void await_enter() {
         runtime::read_keyboard();
         return;
     }
-    std::fflush(stdout);
+    runtime::write_out_standard_output_quietly();
     if (typed_line.empty()) read_plain_line();
 }
 
@@ -290,7 +291,7 @@ void disarm_interrupt_keys() {
 
 int read_keyboard() {
     using namespace platform;
-    std::fflush(stdout);
+    runtime::write_out_standard_output_quietly();
     if (typed_line.empty()) {
         if (types_on_screen() || goes_to_screen(stdout)) {
             show_console();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console.h"
+#include "runtime/files.h"
 #include "runtime/screen.h"
 #include "runtime/terminal.h"
 
@@ -107,7 +108,7 @@ namespace runtime {
 
 int get_key(bool wait) {
     show_console();
-    std::fflush(stdout);  // a question must be seen before its answer
+    runtime::write_out_standard_output_quietly();  // a question must be seen before its answer
     while (wait || platform::record_is_waiting()) {
         INPUT_RECORD record;
         DWORD count = 0;
@@ -123,7 +124,7 @@ int await_key_or_resize() { return get_key(true); }
 int read_keyboard() {
     using platform::key_line;
     show_console();
-    std::fflush(stdout);
+    runtime::write_out_standard_output_quietly();
     if (key_line.empty() && platform::key_gets(key_line) != NO_KEY) key_line += '\n';
     if (key_line.empty()) return NO_KEY;
     const char c = key_line.front();

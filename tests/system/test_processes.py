@@ -41,12 +41,14 @@ class Everywhere(ProgramTest):
 
     def test_a_write_that_fails_at_the_end_of_the_run_is_reported_with_its_reason(self):
         # Beyond the limit on file sizes a write fails as on a full disk; the reason that each system gives
-        # for it differs.
+        # for it differs. A look for a key writes out standard output first, and what fails there is reported
+        # at the end.
         limited = ["sh", "-c", "trap '' XFSZ; exec prlimit --fsize=2048 \"$@\"", "limited"]
-        files = {"standard output": "puts(1, repeat('x', 3000))",
-                 "kept": "puts(open(\"kept\", \"w\"), repeat('x', 3000))"}
-        for name, source in files.items():
-            with self.subTest(name):
+        cases = [("standard output", "puts(1, repeat('x', 3000))"),
+                 ("kept", "puts(open(\"kept\", \"w\"), repeat('x', 3000))"),
+                 ("standard output", "puts(1, repeat('x', 3000))  if get_key() then end if")]
+        for name, source in cases:
+            with self.subTest(source):
                 result = interpreter.run_source(source, wrapper=limited)
                 report = result.files.get("qx.err", "").replace("\r\n", "\n")
                 self.assertEqual(result.status, 1)
