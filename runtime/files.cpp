@@ -126,7 +126,8 @@ void write_out_quietly(FileEntry& entry) {
 }
 
 // Writes out every stream in the C library's own order, which decides what a file holds that several of them
-// write to. Each entry that fails keeps why.
+// write to. Each entry that fails keeps why, where that is known: errno tells of the last failure alone, and
+// a pipe's EPIPE must not pass for the reason of a file that failed beside it.
 void write_out_everything() {
     std::array<bool, MAX_USER_FILES> failed_before{};
     for (std::size_t n = 0; n < user_file.size(); ++n)
@@ -136,10 +137,13 @@ void write_out_everything() {
     errno = 0;
     std::fflush(nullptr);
     const int reason = errno;
+    const auto newly_failed = [&](std::size_t n) {
+        return may_fail_to_write(user_file[n]) && !failed_before[n] && std::ferror(user_file[n].stream);
+    };
+    std::size_t failures = 0;
+    for (std::size_t n = 0; n < user_file.size(); ++n) failures += newly_failed(n) ? 1 : 0;
     for (std::size_t n = 0; n < user_file.size(); ++n) {
-        FileEntry& entry = user_file[n];
-        if (may_fail_to_write(entry) && !failed_before[n] && std::ferror(entry.stream))
-            entry.failure_reason = reason;
+        if (newly_failed(n)) user_file[n].failure_reason = failures == 1 ? reason : 0;
     }
 }
 

@@ -179,6 +179,16 @@ class Linux(ProgramTest):
                                  (-signal.SIGPIPE if pipe_signal else 0, "", False))
                 self.assertTrue(pipe_signal or errors == "done")
 
+    def test_a_file_that_fails_at_the_end_beside_a_pipe_that_nobody_reads_is_still_an_error(self):
+        # Both fail as they are written out together, and the pipe's failure must not pass for the file's.
+        source = 'puts(1, "x")\nputs(open("/dev/full", "w"), "x")'
+        reader, writer = os.pipe()
+        os.close(reader)
+        with open(writer, "wb") as output:
+            status, errors, files = run_into(output, source, pipe_signal=False)
+        message = "Fatal run-time error:\ncan't write to /dev/full\n"
+        self.assertEqual((status, errors, files.get("qx.err")), (1, f"\n{message}\n", message))
+
     def test_a_fault_ends_the_process_by_its_own_signal_when_nobody_reads_its_output(self):
         # The reader has gone, or it is there but reads nothing, and the pipe is full.
         source = "puts(1, repeat('x', 100))\npoke(16, 1)\n"
