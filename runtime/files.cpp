@@ -394,7 +394,9 @@ void wait_for_one_key() {
         platform::await_enter();
     } else {
         platform::show_wait_prompt();
-        QGetc(STANDARD_INPUT);
+        // Everything is written out already, and a failure must not end the run here, which may be within
+        // an error report.
+        next_byte(stdin);
     }
 }
 

@@ -54,6 +54,14 @@ class Everywhere(ProgramTest):
                 self.assertEqual(result.status, 1)
                 self.assertRegex(report, rf"^Fatal run-time error:\ncan't write to {name} \(.+\)\n$")
 
+    def test_an_error_report_stays_whole_when_standard_output_fails_during_it(self):
+        # Input from a device, as a key is awaited after the report on Windows.
+        limited = ["sh", "-c", "trap '' XFSZ; exec prlimit --fsize=2048 \"$@\" </dev/null", "limited"]
+        result = interpreter.run_source("puts(1, repeat('x', 3000))\n? 1/0", wrapper=limited)
+        self.assertEqual(result.status, 1)
+        self.assertTrue(result.files.get("qx.err", "").startswith(interpreter.native_lines("main.qx:2 \n")),
+                        result.files.get("qx.err"))
+
     def test_a_fault_ends_the_process_as_it_did_but_after_what_was_written(self):
         # Under Wine the status is the low byte of the exception's code. The address is not 0, which the
         # checked build's sanitizer reports before the processor can.
