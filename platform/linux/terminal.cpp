@@ -401,6 +401,8 @@ void close_screen(int /*status*/) {
 }
 
 object free_console() {
+    // The screen that would show them is going.
+    if (platform::curses_is_active()) finish_character();
     EndGraphics();
     platform::give_screen_back();
     have_console = false;

@@ -116,6 +116,12 @@ class Characters(unittest.TestCase):
             self.assertEqual(script.note(), [[233, 0], [63, 0], [233, 0]])
             script.wait_for_screen(["éÈ~B", "€é"])
 
+    def test_a_character_left_unfinished_shows_when_the_screen_is_let_go(self):
+        source = "puts(1, {'a', 'b', #E9}) machine_proc(54, 0)"
+        with running(source, term="xterm-256color", environment=UTF8_TERMINAL) as script:
+            self.assertEqual(script.wait_for_exit(), 0)
+            script.wait_for("ab" + MARK)
+
     def test_the_first_setting_of_the_character_set_decides(self):
         source = 'puts(1, "' + utf8("é") + '" & #82) note(get_position()) pause()'
         for settings, screen, cursor in [
