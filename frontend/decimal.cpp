@@ -19,8 +19,10 @@ constexpr int DECIMAL = 10;
 constexpr int LIMB_BITS = 32;
 constexpr int LIMB_DIGITS = 9;  // 10 ^ 9 is the largest power of ten in a limb
 
-// The digits that fit in 64 bits, and the whole number up to which all are doubles.
+// The digits that fit in 64 bits, as many as always make a double exactly, and the whole number up to which
+// all are doubles.
 constexpr int WORD_DIGITS = 19;
+constexpr int EXACT_DIGITS = std::numeric_limits<double>::digits10;
 constexpr std::uint64_t LARGEST_EXACT_WHOLE = std::uint64_t{1} << std::numeric_limits<double>::digits;
 constexpr std::array<double, 23> EXACT_POWERS = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
@@ -224,6 +226,16 @@ double exact_nearest(const Digits& digits, std::int64_t first, std::int64_t coun
 }  // namespace
 
 double nearest_double(std::string_view whole, std::string_view fraction, std::int64_t exponent) {
+    // Most numerals in a program are short, and read here without the search for their first and last digits
+    // that are not 0. The path below gives each of them the same double, a little more slowly: this one is
+    // there for the speed of compiling.
+    if (std::ssize(whole) + std::ssize(fraction) <= EXACT_DIGITS) {
+        std::uint64_t value = 0;
+        for (const char digit : whole) value = value * DECIMAL + (digit - '0');
+        for (const char digit : fraction) value = value * DECIMAL + (digit - '0');
+        if (const auto result = scaled_exactly(value, exponent - std::ssize(fraction))) return *result;
+    }
+
     constexpr std::size_t NONE = std::string_view::npos;
     const std::int64_t split = std::ssize(whole);
     const std::size_t whole_start = whole.find_first_not_of('0');
