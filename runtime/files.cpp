@@ -112,17 +112,18 @@ void write_out(FileEntry& entry) {
     report_earlier_failure(entry);
 }
 
-void write_out_standard_output() {
-    if (file_is_open(STANDARD_OUTPUT)) {
-        write_out(user_file[STANDARD_OUTPUT]);
-    } else {
-        std::fflush(stdout);
-    }
-}
-
 // Where an error is being reported, or a run ends after one, a failure must wait to be reported.
 void write_out_quietly(FileEntry& entry) {
     if (std::fflush(entry.stream) != 0 && entry.failure_reason == 0) entry.failure_reason = errno;
+}
+
+// What standard output holds, through its entry unless the program has closed it.
+void write_out_standard_output(void (*write)(FileEntry& entry)) {
+    if (file_is_open(STANDARD_OUTPUT)) {
+        write(user_file[STANDARD_OUTPUT]);
+    } else {
+        std::fflush(stdout);
+    }
 }
 
 // Writes out every stream in the C library's own order, which decides what a file holds that several of them
@@ -218,7 +219,7 @@ bool is_keyboard(std::FILE* stream) { return stream == stdin && input_is_keyboar
 // program asks must be seen before the answer is typed.
 void before_reading(std::FILE* stream) {
     static const bool from_terminal = isatty(fileno(stdin));
-    if (stream == stdin && from_terminal) write_out_standard_output();
+    if (stream == stdin && from_terminal) write_out_standard_output(write_out);
 }
 
 int next_byte(std::FILE* stream) {
@@ -367,13 +368,7 @@ void QPuts(object file, std::string_view text) {
     if (!text.empty()) screen_output(stream, text);
 }
 
-void write_out_standard_output_quietly() {
-    if (file_is_open(STANDARD_OUTPUT)) {
-        write_out_quietly(user_file[STANDARD_OUTPUT]);
-    } else {
-        std::fflush(stdout);
-    }
-}
+void write_out_standard_output_quietly() { write_out_standard_output(write_out_quietly); }
 
 void report_output(std::string_view text) {
     // Where both streams lead to one pipe, the report must follow what the program wrote.
