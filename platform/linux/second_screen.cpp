@@ -96,6 +96,20 @@ bool lend(int from, int to) {
     return true;
 }
 
+// Lends the descriptor the stand-in's file while the action runs, and then gives it its own back. Tells
+// whether it could; if not, the action has not run.
+template <typename Action>
+bool while_lent(int descriptor, int stand_in, Action action) {
+    const int own = fcntl(descriptor, F_DUPFD_CLOEXEC, FIRST_PRIVATE_DESCRIPTOR);
+    const bool lent = own >= 0 && lend(stand_in, descriptor);
+    if (lent) {
+        action();
+        lend(own, descriptor);
+    }
+    if (own >= 0) close(own);
+    return lent;
+}
+
 // A file that may only grow so far would end the process with a signal instead of filling up.
 bool files_may_grow() {
     rlimit limit{};
@@ -111,16 +125,17 @@ bool drop_pending_switch(int descriptor, const char* enter, const char* leave) {
     if (!files_may_grow()) return false;
     const int memory = memfd_create("screen start", MFD_CLOEXEC);
     if (memory < 0) return false;
-    const int terminal = fcntl(descriptor, F_DUPFD_CLOEXEC, FIRST_PRIVATE_DESCRIPTOR);
-    const bool lent = terminal >= 0 && lend(memory, descriptor);
-    if (lent) {
-        // Padding is written at once, so that a padded switch has gone out while curses started. Then the
-        // switch back goes first, before anything is drawn. These are expanded here, where what curses may
-        // write while it pads cannot reach the terminal.
-        const std::string switch_to = expanded(enter);
-        const std::string switch_back = expanded(leave);
+    // Padding is written at once, so that a padded switch has gone out while curses started. Then the switch
+    // back goes first, before anything is drawn. These are expanded while the descriptor is lent, where what
+    // curses may write while it pads cannot reach the terminal.
+    std::string switch_to;
+    std::string switch_back;
+    const bool lent = while_lent(descriptor, memory, [&] {
+        switch_to = expanded(enter);
+        switch_back = expanded(leave);
         doupdate();
-        lend(terminal, descriptor);
+    });
+    if (lent) {
         std::string pending = read_all(memory);
         const std::size_t at = pending.find(switch_to);
         if (at != std::string::npos) {
@@ -130,7 +145,6 @@ bool drop_pending_switch(int descriptor, const char* enter, const char* leave) {
         }
         write_all(descriptor, pending);
     }
-    if (terminal >= 0) close(terminal);
     close(memory);
     return lent;
 }
@@ -138,17 +152,10 @@ bool drop_pending_switch(int descriptor, const char* enter, const char* leave) {
 // Does what curses does, but what it writes meanwhile goes nowhere. Tells whether it could; if not, curses
 // has done nothing. The terminal's modes, which curses sets on the same descriptor, are left to the caller.
 bool unseen(std::FILE* output, int (*action)()) {
-    const int descriptor = fileno(output);
-    const int terminal = fcntl(descriptor, F_DUPFD_CLOEXEC, FIRST_PRIVATE_DESCRIPTOR);
     const int nothing = open(NULL_DEVICE, O_WRONLY | O_CLOEXEC);
-    const bool lent = terminal >= 0 && nothing >= 0 && lend(nothing, descriptor);
-    if (lent) {
-        action();
-        lend(terminal, descriptor);
-    }
-    for (const int copy : {terminal, nothing}) {
-        if (copy >= 0) close(copy);
-    }
+    if (nothing < 0) return false;
+    const bool lent = while_lent(fileno(output), nothing, action);
+    close(nothing);
     return lent;
 }
 
