@@ -360,8 +360,7 @@ void suspend_screen() {
     if (!platform::curses_is_active()) return;
     finish_character();
     // What the command writes goes into the same pipe.
-    if (platform::output_piped && platform::screen_drawn)
-        platform::piped_since_drawn = platform::piped_last = true;
+    platform::passed_screen();
     if (platform::pipe_shares_terminal()) {
         platform::suspend_unseen(platform::curses_output);
     } else {
