@@ -110,9 +110,7 @@ void write_out_and_fault(int signal_number, siginfo_t* about, void* /*context*/)
     first_fault = signal_number;
     const bool raised_here = about->si_code > 0;
     if (raised_here) {
-        struct sigaction ignored = {};
-        ignored.sa_handler = SIG_IGN;
-        sigaction(SIGPIPE, &ignored, nullptr);
+        let_dead_pipes_fail(true);
         clock_gettime(CLOCK_MONOTONIC, &write_out_deadline);
         write_out_deadline.tv_sec += WRITE_OUT_WAIT_SECONDS;
         runtime::each_output_stream(write_out);
